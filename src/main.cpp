@@ -1,1 +1,221 @@
-int main() { return 0; }
+// The agent process: reads the command line, wires the long-lived objects, starts the reader
+// thread and runs the decision loop (or the console) until the game ends.
+
+#include <pthread.h>
+#include <signal.h>
+#include <sys/socket.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iostream>
+
+#include "ActHandler.h"
+#include "Connection.h"
+#include "Formations.h"
+#include "Logger.h"
+#include "Parse.h"
+#include "Player.h"
+#include "PlayerSettings.h"
+#include "SenseHandler.h"
+#include "ServerSettings.h"
+#include "WorldModel.h"
+
+namespace {
+
+void printOptions() {
+  std::cout << "Command options:" << std::endl
+            << " a file                - write drawing log info to " << std::endl
+            << " c(lientconf) file     - use file as client conf file" << std::endl
+            << " d(rawloglevel) int[..int] - level(s) of drawing debug info" << std::endl
+            << " f(ormations) file     - file with formation info" << std::endl
+            << " he(lp)                - print this information" << std::endl
+            << " h(ost) hostname       - host to connect with" << std::endl
+            << " i(nfo) 0/1            - print variables used to start" << std::endl
+            << " l(oglevel) int[..int] - level of debug info" << std::endl
+            << " m(ode) int            - which mode to start up with" << std::endl
+            << " n(umber) int          - player number in formation" << std::endl
+            << " o(utput) file         - write log info to (screen is default)" << std::endl
+            << " p(ort)                - port number to connect with" << std::endl
+            << " r(econnect) int       - reconnect as player nr" << std::endl
+            << " s(erverconf) file     - use file as server conf file" << std::endl
+            << " t(eamname) name       - name of your team" << std::endl;
+}
+
+// Switches on levels from lists such as "1..20", "1-20", "3,7,100-110" or "2 5"; a 0 ends the
+// list. The range mark is bumped to another character so that it is not read as a minus sign.
+void addLogLevels(Logger &log, char *str) {
+  int iLevel = Parse::parseFirstInt(&str);
+  while (iLevel != 0) {
+    if (*str == '-' || *str == '.') {
+      *str = static_cast<char>(*str + 1);
+      int iUpper = Parse::parseFirstInt(&str);
+      if (iUpper == 0)
+        log.addLogLevel(iLevel);
+      else
+        log.addLogRange(iLevel, iUpper);
+    } else {
+      log.addLogLevel(iLevel);
+    }
+    iLevel = Parse::parseFirstInt(&str);
+  }
+}
+
+// Names from the command line go into fixed fields: an over-long one is refused, not cut.
+void setName(char *dst, std::size_t size, const char *strOption, const char *strValue) {
+  if (std::strlen(strValue) >= size) {
+    std::cerr << "(main) value of option " << strOption << " is longer than " << size - 1
+              << " characters and is ignored: " << strValue << std::endl;
+    return;
+  }
+  copyText(dst, size, strValue);
+}
+
+// The reader and console threads never take the alarm, so its handler only ever interrupts the
+// main thread, which holds it off while it touches the command queue.
+pthread_t startThreadWithoutAlarm(void *(*start)(void *), void *arg) {
+  sigset_t set, old;
+  sigemptyset(&set);
+  sigaddset(&set, SIGALRM);
+  pthread_sigmask(SIG_BLOCK, &set, &old);
+  pthread_t thread;
+  pthread_create(&thread, nullptr, start, arg);
+  pthread_sigmask(SIG_SETMASK, &old, nullptr);
+  return thread;
+}
+
+}  // namespace
+
+int main(int argc, char *argv[]) {
+  ServerSettings ss;
+  PlayerSettings cs;
+
+  char strTeamName[64] = "Tarvilo";
+  int iPort = ss.getPort();
+  char strHost[128] = "localhost";
+  char strFormations[128] = "formations.conf";
+  double dVersion = 11.0;
+  int iMode = 0;
+  int iNr = 2;
+  int iReconnect = -1;
+  bool bInfo = false;
+  bool bSuppliedLogFile = false;
+  bool bSuppliedLogDrawFile = false;
+  std::ofstream os;
+  std::ofstream osDraw;
+
+  // Arguments come strictly in pairs: an option and its value.
+  for (int i = 1; i < argc; i += 2) {
+    char *strOption = argv[i];
+    if (i + 1 >= argc) {
+      if (std::strncmp(strOption, "-go", 3) == 0) break;  // the goalkeeper flag takes no value
+      std::cout << "Need argument for option: " << strOption << std::endl;
+      return 0;
+    }
+    char *strValue = argv[i + 1];
+    if (strOption[0] != '-' || strOption[1] == '\0') continue;
+    switch (strOption[1]) {
+      case '?':
+        printOptions();
+        return 0;
+      case 'a':
+        osDraw.open(strValue);
+        bSuppliedLogDrawFile = true;
+        break;
+      case 'c':
+        if (!cs.readValues(strValue, ":"))
+          std::cerr << "Error in reading client file: " << strValue << std::endl;
+        break;
+      case 'd':
+        addLogLevels(LogDraw, strValue);
+        break;
+      case 'f':
+        setName(strFormations, sizeof(strFormations), strOption, strValue);
+        break;
+      case 'g':
+        break;  // the goalkeeper role comes from the formation
+      case 'h':
+        if (std::strlen(strOption) > 2 && strOption[2] == 'e') {
+          printOptions();
+          return 0;
+        }
+        setName(strHost, sizeof(strHost), strOption, strValue);
+        break;
+      case 'i':
+        bInfo = Parse::parseFirstInt(&strValue) == 1;
+        break;
+      case 'l':
+        addLogLevels(Log, strValue);
+        break;
+      case 'm':
+        iMode = Parse::parseFirstInt(&strValue);
+        break;
+      case 'n':
+        iNr = Parse::parseFirstInt(&strValue);
+        break;
+      case 'o':
+        os.open(strValue);
+        bSuppliedLogFile = true;
+        break;
+      case 'p':
+        iPort = Parse::parseFirstInt(&strValue);
+        break;
+      case 'r':
+        iReconnect = Parse::parseFirstInt(&strValue);
+        break;
+      case 's':
+        if (!ss.readValues(strValue, ":"))
+          std::cerr << "Error in reading server file: " << strValue << std::endl;
+        break;
+      case 't':
+        setName(strTeamName, sizeof(strTeamName), strOption, strValue);
+        break;
+      case 'v':
+        dVersion = Parse::parseFirstDouble(&strValue);
+        break;
+      default:
+        std::cerr << "(main) Unknown command option: " << strOption << std::endl;
+    }
+  }
+
+  if (bInfo) {
+    std::cout << "team         : " << strTeamName << std::endl
+              << "port         : " << iPort << std::endl
+              << "host         : " << strHost << std::endl
+              << "version      : " << dVersion << std::endl
+              << "mode         : " << iMode << std::endl
+              << "playernr     : " << iNr << std::endl
+              << "reconnect    : " << iReconnect << std::endl;
+    Log.showLogLevels(std::cout);
+    LogDraw.showLogLevels(std::cout);
+  }
+
+  Log.setOutputStream(bSuppliedLogFile ? static_cast<std::ostream &>(os) : std::cout);
+  LogDraw.setOutputStream(bSuppliedLogDrawFile ? static_cast<std::ostream &>(osDraw) : std::cout);
+  Log.restartTimer();
+
+  Formations fs(strFormations, static_cast<FormationT>(cs.getInitialFormation()), iNr - 1);
+  WorldModel wm(&ss, &cs, &fs);
+  Connection c(strHost, iPort, SenseHandler::MAX_MSG);
+  ActHandler a(&c, &wm, &ss);
+  SenseHandler s(&c, &wm, &ss, &cs);
+  Player bp(&a, &wm, &ss, &cs, &fs, strTeamName, dVersion, iReconnect);
+
+  pthread_t sense = startThreadWithoutAlarm(sense_callback, &s);
+  pthread_detach(sense);
+
+  if (iMode >= 1 && iMode <= 8) {
+    // The console runs until "q" or the end of standard input; then the process ends.
+    pthread_t listen = startThreadWithoutAlarm(stdin_callback, &bp);
+    pthread_join(listen, nullptr);
+  } else if (iMode == 0) {
+    bp.mainLoop();
+  }
+
+  c.disconnect();
+  // The file streams die with this function; the loggers outlive it.
+  Log.setOutputStream(std::cout);
+  LogDraw.setOutputStream(std::cout);
+  os.close();
+  return 0;
+}

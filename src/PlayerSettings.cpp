@@ -1,0 +1,4 @@
+#include "PlayerSettings.h"
+
+// Settings files are read once the settings store exists; until then nothing is read.
+bool PlayerSettings::readValues(const char *, const char *) { return false; }
