@@ -155,8 +155,9 @@ bool NNF_Init(NNF_NeuralNet *net, int layrs, const int *neurs, float range) {
     if (i > 0) net->weight[i].assign(neurs[i], std::vector<float>(neurs[i - 1], 0.0f));
   }
   std::srand(static_cast<unsigned>(std::time(nullptr)));
-  fillWeights(net, range,
-              [] { return static_cast<double>(std::rand()) / (static_cast<double>(RAND_MAX) + 1.0); });
+  fillWeights(net, range, [] {
+    return static_cast<double>(std::rand()) / (static_cast<double>(RAND_MAX) + 1.0);
+  });
   return true;
 }
 
@@ -180,7 +181,8 @@ const float *NNF_Execute(NNF_NeuralNet *net, const float *input) {
   for (int i = 1; i < net->layers; i++)
     for (int j = 0; j < net->neurons[i]; j++) {
       float s = net->bias[i][j];
-      for (int k = 0; k < net->neurons[i - 1]; k++) s += net->weight[i][j][k] * net->value[i - 1][k];
+      for (int k = 0; k < net->neurons[i - 1]; k++)
+        s += net->weight[i][j][k] * net->value[i - 1][k];
       net->value[i][j] = activate(net, s);
     }
   return net->value[net->layers - 1].data();
@@ -208,14 +210,16 @@ float NNF_Train(NNF_NeuralNet *net, const float *input, const float *target) {
   for (int i = iOut - 1; i >= 1; i--)
     for (int j = 0; j < net->neurons[i]; j++) {
       float s = 0.0f;
-      for (int m = 0; m < net->neurons[i + 1]; m++) s += net->delta[i + 1][m] * net->weight[i + 1][m][j];
+      for (int m = 0; m < net->neurons[i + 1]; m++)
+        s += net->delta[i + 1][m] * net->weight[i + 1][m][j];
       net->delta[i][j] = s * derivative(net->value[i][j]);
     }
   for (int i = 1; i < net->layers; i++)
     for (int j = 0; j < net->neurons[i]; j++) {
       float dStep = net->epsilon * net->delta[i][j];
       net->bias[i][j] += dStep;
-      for (int k = 0; k < net->neurons[i - 1]; k++) net->weight[i][j][k] += dStep * net->value[i - 1][k];
+      for (int k = 0; k < net->neurons[i - 1]; k++)
+        net->weight[i][j][k] += dStep * net->value[i - 1][k];
     }
   return dError;
 }
@@ -232,7 +236,8 @@ bool NNF_Save(const NNF_NeuralNet *net, FILE *saveFile) {
   bOk = bOk && std::fprintf(saveFile, "CONSTANTS\n") >= 0;
   bOk = bOk && std::fprintf(saveFile, "layers: %d\n", net->layers) >= 0;
   bOk = bOk && std::fprintf(saveFile, "neurons per layer: ") >= 0;
-  for (int i = 0; bOk && i < net->layers; i++) bOk = std::fprintf(saveFile, "%d ", net->neurons[i]) >= 0;
+  for (int i = 0; bOk && i < net->layers; i++)
+    bOk = std::fprintf(saveFile, "%d ", net->neurons[i]) >= 0;
   bOk = bOk && std::fprintf(saveFile, "\n") >= 0;
   bOk = bOk && std::fprintf(saveFile, "epsilon: %f\n", net->epsilon) >= 0;
   bOk = bOk && std::fprintf(saveFile, "activation function: %s\n", ACTIVATION_NAMES[iAct]) >= 0;
@@ -263,8 +268,8 @@ bool NNF_Load(NNF_NeuralNet *net, FILE *loadFile) {
   NNF_NeuralNet read = *net;
   TokenReader in(loadFile);
   int iLayers = 0;
-  bool bOk = in.skip(10, "the file title") && in.expect("layers:") &&
-             in.readInt(&iLayers, "layer count");
+  bool bOk =
+      in.skip(10, "the file title") && in.expect("layers:") && in.readInt(&iLayers, "layer count");
   if (bOk && iLayers != net->layers) {
     report("NNF_Load", "the file has " + std::to_string(iLayers) + " layers, the network " +
                            std::to_string(net->layers) + "; file refused");
@@ -297,7 +302,8 @@ bool NNF_Load(NNF_NeuralNet *net, FILE *loadFile) {
   for (int i = 1; bOk && i < read.layers; i++)
     for (int j = 0; bOk && j < read.neurons[i]; j++) {
       bOk = in.readFloat(&read.bias[i][j], "bias");
-      for (int k = 0; bOk && k < read.neurons[i - 1]; k++) bOk = in.readFloat(&read.weight[i][j][k], "weight");
+      for (int k = 0; bOk && k < read.neurons[i - 1]; k++)
+        bOk = in.readFloat(&read.weight[i][j][k], "weight");
     }
   if (!bOk) {
     report("NNF_Load", in.error() + "; file refused");
@@ -310,7 +316,8 @@ bool NNF_Load(NNF_NeuralNet *net, FILE *loadFile) {
 bool NNF_SaveFile(const NNF_NeuralNet *net, const char *strFileName) {
   FILE *file = strFileName != nullptr ? std::fopen(strFileName, "w") : nullptr;
   if (file == nullptr) {
-    report("NNF_SaveFile", "cannot open \"" + std::string(strFileName ? strFileName : "") + "\" for writing");
+    report("NNF_SaveFile",
+           "cannot open \"" + std::string(strFileName ? strFileName : "") + "\" for writing");
     return false;
   }
   bool bOk = NNF_Save(net, file);
@@ -324,7 +331,8 @@ bool NNF_SaveFile(const NNF_NeuralNet *net, const char *strFileName) {
 bool NNF_LoadFile(NNF_NeuralNet *net, const char *strFileName) {
   FILE *file = strFileName != nullptr ? std::fopen(strFileName, "r") : nullptr;
   if (file == nullptr) {
-    report("NNF_LoadFile", "cannot open \"" + std::string(strFileName ? strFileName : "") + "\" for reading");
+    report("NNF_LoadFile",
+           "cannot open \"" + std::string(strFileName ? strFileName : "") + "\" for reading");
     return false;
   }
   bool bOk = NNF_Load(net, file);

@@ -18,15 +18,15 @@ enum NNF_Activation {
 // The arrays are owned by the record; NNF_Init fills them and NNF_Delete empties them. Layer 0 is
 // the input layer: it has values but no weights, biases or deltas that mean anything.
 struct NNF_NeuralNet {
-  int layers = 0;                                   // input layer included
-  std::vector<int> neurons;                         // neurons per layer
-  float epsilon = 0.0f;                             // learning rate
-  int activationFunction = NNF_LOGISTIC;            // an NNF_Activation
-  float step = 0.0f;                                // threshold of the step activation
+  int layers = 0;                                       // input layer included
+  std::vector<int> neurons;                             // neurons per layer
+  float epsilon = 0.0f;                                 // learning rate
+  int activationFunction = NNF_LOGISTIC;                // an NNF_Activation
+  float step = 0.0f;                                    // threshold of the step activation
   std::vector<std::vector<std::vector<float>>> weight;  // [i][j][k]: neuron k of i-1 to j of i
-  std::vector<std::vector<float>> bias;             // [i][j]
-  std::vector<std::vector<float>> value;            // last forward pass; value[0] are the inputs
-  std::vector<std::vector<float>> delta;            // error terms of the last training step
+  std::vector<std::vector<float>> bias;                 // [i][j]
+  std::vector<std::vector<float>> value;  // last forward pass; value[0] are the inputs
+  std::vector<std::vector<float>> delta;  // error terms of the last training step
 };
 
 // Allocates the arrays for layrs layers of neurs[i] neurons, seeds the process's generator with

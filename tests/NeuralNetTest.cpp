@@ -1,5 +1,3 @@
-#include "NeuralNet.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,6 +7,7 @@
 #include <vector>
 
 #include "../tools/train_marking/MarkingRule.h"
+#include "NeuralNet.h"
 
 namespace {
 
@@ -89,11 +88,8 @@ TEST(NeuralNetTest, SaveAndLoadRoundTripToSixDecimals) {
     int iActivation;
   };
   const Case cases[] = {
-      {{4, 2, 1}, NNF_HYPERBOLIC},
-      {{3, 5, 4, 2}, NNF_LOGISTIC},
-      {{2, 3}, NNF_STEP},
-      {{5, 1}, NNF_SIGN},
-      {{3}, NNF_LOGISTIC},  // no weights at all
+      {{4, 2, 1}, NNF_HYPERBOLIC}, {{3, 5, 4, 2}, NNF_LOGISTIC}, {{2, 3}, NNF_STEP},
+      {{5, 1}, NNF_SIGN},          {{3}, NNF_LOGISTIC},  // no weights at all
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.neurons.size() * 10 + c.iActivation);
@@ -109,7 +105,8 @@ TEST(NeuralNetTest, SaveAndLoadRoundTripToSixDecimals) {
     }
     std::vector<float> want = parameters(saved), got = parameters(loaded);
     ASSERT_EQ(got.size(), want.size());
-    for (std::size_t p = 0; p < want.size(); p++) EXPECT_NEAR(got[p], want[p], 5.01e-7) << "parameter " << p;
+    for (std::size_t p = 0; p < want.size(); p++)
+      EXPECT_NEAR(got[p], want[p], 5.01e-7) << "parameter " << p;
   }
 }
 
@@ -215,7 +212,8 @@ TEST(NeuralNetTest, ResetKeepsTheShape) {
 }
 
 TEST(NeuralNetTest, RandomizeRepeatsForOneSeed) {
-  NNF_NeuralNet a = makeNet({4, 2, 1}, NNF_HYPERBOLIC, 7), b = makeNet({4, 2, 1}, NNF_HYPERBOLIC, 7);
+  NNF_NeuralNet a = makeNet({4, 2, 1}, NNF_HYPERBOLIC, 7),
+                b = makeNet({4, 2, 1}, NNF_HYPERBOLIC, 7);
   NNF_NeuralNet c = makeNet({4, 2, 1}, NNF_HYPERBOLIC, 8);
   EXPECT_EQ(parameters(a), parameters(b));
   EXPECT_NE(parameters(a), parameters(c));
@@ -238,7 +236,8 @@ TEST(NeuralNetTest, BadFilesAreRefusedWhole) {
        "the file has 40 layers, the network 3"},
       {"negative count", std::string(strGood).replace(strGood.find("4 2 1"), 5, "4 -2 1"),
        "\"-2\" is not a valid neuron count"},
-      {"word for a weight", std::string(strGood).replace(strGood.rfind('\n', strGood.size() - 2) + 1, 1, "x"),
+      {"word for a weight",
+       std::string(strGood).replace(strGood.rfind('\n', strGood.size() - 2) + 1, 1, "x"),
        "is not a valid weight"},
       {"nan weight", strHeader + "epsilon: 0.1\nactivation function: sign\nWEIGHTS\nnan\n",
        "\"nan\" is not a valid bias"},
@@ -308,7 +307,8 @@ TEST(NeuralNetTest, LoadNeedsAnInitialisedNetworkAndAFile) {
   NNF_NeuralNet empty;
   NNF_NeuralNet net = makeNet({4, 2, 1}, NNF_HYPERBOLIC, 15);
   testing::internal::CaptureStderr();
-  EXPECT_FALSE(NNF_LoadFile(&empty, (std::string(TARVILO_SOURCE_DIR) + "/data/redemarcacao.nnf").c_str()));
+  EXPECT_FALSE(
+      NNF_LoadFile(&empty, (std::string(TARVILO_SOURCE_DIR) + "/data/redemarcacao.nnf").c_str()));
   EXPECT_FALSE(NNF_Load(&net, nullptr));
   std::string strErr = testing::internal::GetCapturedStderr();
   EXPECT_NE(strErr.find("must be initialised"), std::string::npos) << strErr;
@@ -327,7 +327,8 @@ TEST(NeuralNetTest, TrainingStepFollowsTheErrorGradient) {
     const float target[2] = {0.9f, 0.1f};
     auto halfSquaredError = [&](NNF_NeuralNet *n) {
       const float *y = NNF_Execute(n, input);
-      return 0.5 * ((target[0] - y[0]) * (target[0] - y[0]) + (target[1] - y[1]) * (target[1] - y[1]));
+      return 0.5 *
+             ((target[0] - y[0]) * (target[0] - y[0]) + (target[1] - y[1]) * (target[1] - y[1]));
     };
     std::vector<double> gradient;
     for (int i = 1; i < net.layers; i++)
@@ -361,7 +362,8 @@ TEST(NeuralNetTest, TrainingRefusesActivationsWithoutDerivative) {
     const float input = 1.0f, target = 0.0f;
     testing::internal::CaptureStderr();
     EXPECT_EQ(NNF_Train(&net, &input, &target), -1.0f);
-    EXPECT_NE(testing::internal::GetCapturedStderr().find("(NeuralNet::NNF_Train) "), std::string::npos);
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("(NeuralNet::NNF_Train) "),
+              std::string::npos);
     EXPECT_EQ(parameters(net), before);
   }
 }
@@ -372,7 +374,8 @@ class ShippedMarkingNetTest : public testing::Test {
   void SetUp() override {
     const int neurons[3] = {4, 2, 1};
     ASSERT_TRUE(NNF_Init(&net, 3, neurons, 5.0f));
-    ASSERT_TRUE(NNF_LoadFile(&net, (std::string(TARVILO_SOURCE_DIR) + "/data/redemarcacao.nnf").c_str()));
+    ASSERT_TRUE(
+        NNF_LoadFile(&net, (std::string(TARVILO_SOURCE_DIR) + "/data/redemarcacao.nnf").c_str()));
   }
   void TearDown() override { NNF_Delete(&net); }
 
@@ -403,7 +406,8 @@ TEST_F(ShippedMarkingNetTest, TypicalSituations) {
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.strWhat);
-    EXPECT_EQ(MarkingRule::markTightOnBallSide(c.entradas[0], c.entradas[1], c.entradas[2], c.entradas[3]),
+    EXPECT_EQ(MarkingRule::markTightOnBallSide(c.entradas[0], c.entradas[1], c.entradas[2],
+                                               c.entradas[3]),
               c.bTight);
     EXPECT_EQ(marksTight(c.entradas), c.bTight);
   }
@@ -414,7 +418,8 @@ TEST_F(ShippedMarkingNetTest, AgreesWithTheRuleOverTheGrid) {
   float dWorstMargin = 0.0f;  // furthest any disagreement lies from the rule's thresholds
   MarkingRule::forEachGridSituation([&](const float *entradas) {
     nAll++;
-    bool bRule = MarkingRule::markTightOnBallSide(entradas[0], entradas[1], entradas[2], entradas[3]);
+    bool bRule =
+        MarkingRule::markTightOnBallSide(entradas[0], entradas[1], entradas[2], entradas[3]);
     if (marksTight(entradas) == bRule) {
       nAgree++;
       return;
@@ -424,9 +429,10 @@ TEST_F(ShippedMarkingNetTest, AgreesWithTheRuleOverTheGrid) {
                              std::fabs(entradas[3] - MarkingRule::SAFE_GOAL_DISTANCE));
     dWorstMargin = std::max(dWorstMargin, dMargin);
   });
-  std::printf("shipped marking network agrees with the rule on %d of %d grid situations (%.2f%%); "
-              "disagreements lie within %.1f m of a threshold\n",
-              nAgree, nAll, 100.0 * nAgree / nAll, dWorstMargin);
+  std::printf(
+      "shipped marking network agrees with the rule on %d of %d grid situations (%.2f%%); "
+      "disagreements lie within %.1f m of a threshold\n",
+      nAgree, nAll, 100.0 * nAgree / nAll, dWorstMargin);
   EXPECT_GE(static_cast<double>(nAgree) / nAll, 0.99);
   EXPECT_LE(dWorstMargin, 5.0f);
 }

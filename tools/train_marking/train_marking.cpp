@@ -39,7 +39,9 @@ struct Example {
 
 // Uniform in [0, 1) from the raw engine output, which is the same on every platform (the
 // standard distributions are not).
-float uniform(std::mt19937 &gen) { return (gen() >> 8) / 16777216.0f; }
+float uniform(std::mt19937 &gen) {
+  return (gen() >> 8) / 16777216.0f;
+}
 
 // Situations a marking defender meets: the ball anywhere up to 70 m away, up to four players of
 // each side in the lane, anywhere on his half and beyond.
@@ -85,7 +87,8 @@ double agreementOnExamples(NNF_NeuralNet *net, const std::vector<Example> &examp
 // Plain stochastic back-propagation, the examples shuffled anew every epoch.
 void train(NNF_NeuralNet *net, std::vector<Example> examples, std::mt19937 &gen) {
   for (int iEpoch = 0; iEpoch < EPOCHS; iEpoch++) {
-    for (std::size_t i = examples.size() - 1; i > 0; i--) std::swap(examples[i], examples[gen() % (i + 1)]);
+    for (std::size_t i = examples.size() - 1; i > 0; i--)
+      std::swap(examples[i], examples[gen() % (i + 1)]);
     for (const Example &e : examples) {
       float scaled[4];
       normalise(e.input, scaled);
@@ -133,7 +136,8 @@ int main(int argc, char **argv) {
     net.activationFunction = NNF_HYPERBOLIC;
     train(&net, examples, gen);
     double dAgree = agreementOnExamples(&net, examples);
-    std::printf("start %d: agrees with the rule on %.2f%% of the training examples\n", iRestart, 100.0 * dAgree);
+    std::printf("start %d: agrees with the rule on %.2f%% of the training examples\n", iRestart,
+                100.0 * dAgree);
     if (dAgree > dBest) {
       dBest = dAgree;
       best = net;
@@ -151,8 +155,8 @@ int main(int argc, char **argv) {
     nAgree += agrees(&saved, entradas, true);
     nAll++;
   });
-  std::printf("wrote %s (seed %u): agrees with the rule on %d of %d grid situations (%.2f%%)\n", strOut.c_str(),
-              static_cast<unsigned>(seed), nAgree, nAll, 100.0 * nAgree / nAll);
+  std::printf("wrote %s (seed %u): agrees with the rule on %d of %d grid situations (%.2f%%)\n",
+              strOut.c_str(), static_cast<unsigned>(seed), nAgree, nAll, 100.0 * nAgree / nAll);
   NNF_Delete(&saved);
   NNF_Delete(&best);
   return 0;
