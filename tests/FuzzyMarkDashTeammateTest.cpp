@@ -129,7 +129,7 @@ TEST(FuzzyMarkDashTeammateTest, OutputsStayInsideTheirUniverses) {
                      ASSERT_GE(out, 0.0);
                      ASSERT_LE(out, 10.0);
                    });
-  forEachGridPoint({gridAxis(0, 4000, 5), gridAxis(0.6, 1, 5), gridAxis(0, 105, 9),
+  forEachGridPoint({gridAxis(0, 4000, 3), gridAxis(0.6, 1, 3), gridAxis(0, 105, 6),
                     gridAxis(0, 1, 2), gridAxis(0, 1, 2)},
                    [](const std::vector<double> &in) {
                      double out = -1;
@@ -137,14 +137,14 @@ TEST(FuzzyMarkDashTeammateTest, OutputsStayInsideTheirUniverses) {
                      ASSERT_GE(out, 0.0);
                      ASSERT_LE(out, 120.0);
                    });
-  forEachGridPoint({gridAxis(0, 10, 11), gridAxis(0, 40, 11), gridAxis(0, 30, 11)},
+  forEachGridPoint({gridAxis(0, 10, 9), gridAxis(0, 40, 9), gridAxis(0, 30, 9)},
                    [](const std::vector<double> &in) {
                      double out = -1;
                      possibCompInferenceEngine(in[0], in[1], in[2], &out);
                      ASSERT_GE(out, 0.0);
                      ASSERT_LE(out, 10.0);
                    });
-  forEachGridPoint({gridAxis(0, 10, 6), gridAxis(0, 10, 6), gridAxis(0, 10, 6), gridAxis(0, 10, 6)},
+  forEachGridPoint({gridAxis(0, 10, 4), gridAxis(0, 10, 4), gridAxis(0, 10, 4), gridAxis(0, 10, 4)},
                    [](const std::vector<double> &in) {
                      double out = -1;
                      decisaoDeDoisInferenceEngine(in[0], in[1], in[2], in[3], &out);

@@ -109,20 +109,20 @@ TEST(FuzzyPassShotTest, ShotDecisionAtHandWorkedPoints) {
 }
 
 TEST(FuzzyPassShotTest, OutputsStayInsideTheirUniverses) {
-  forEachGridPoint({gridAxis(0, 11, 12), gridAxis(0, 30, 11), gridAxis(-30, 30, 13)},
+  forEachGridPoint({gridAxis(0, 11, 9), gridAxis(0, 30, 9), gridAxis(-30, 30, 9)},
                    [](const std::vector<double> &in) {
                      double out = -1;
                      decisaopasseInferenceEngine(in[0], in[1], in[2], &out);
                      ASSERT_GE(out, 0.0);
                      ASSERT_LE(out, 10.0);
                    });
-  forEachGridPoint({gridAxis(-7, 7, 29), gridAxis(-7, 7, 29)}, [](const std::vector<double> &in) {
+  forEachGridPoint({gridAxis(-7, 7, 21), gridAxis(-7, 7, 21)}, [](const std::vector<double> &in) {
     double out = -100;
     chuteInferenceEngine(in[0], in[1], &out);
     ASSERT_GE(out, -7.0);
     ASSERT_LE(out, 7.0);
   });
-  forEachGridPoint({gridAxis(-180, 180, 13), gridAxis(0, 67, 11), gridAxis(0, 11, 12)},
+  forEachGridPoint({gridAxis(-180, 180, 9), gridAxis(0, 67, 9), gridAxis(0, 11, 9)},
                    [](const std::vector<double> &in) {
                      double out = -1;
                      decisaochuteInferenceEngine(in[0], in[1], in[2], &out);

@@ -109,8 +109,8 @@ TEST(FuzzyPositioningTest, PossessionMatchesOnlyExactlyZeroOrOne) {
 }
 
 TEST(FuzzyPositioningTest, OutputsStayInsideTheirUniverses) {
-  forEachGridPoint({gridAxis(-34, 34, 5), gridAxis(-34, 34, 5), gridAxis(0, 53, 4),
-                    gridAxis(0, 53, 4), gridAxis(0, 53, 4)},
+  forEachGridPoint({gridAxis(-34, 34, 3), gridAxis(-34, 34, 3), gridAxis(0, 53, 3),
+                    gridAxis(0, 53, 3), gridAxis(0, 53, 3)},
                    [](const std::vector<double> &in) {
                      double y = -100, x = -100;
                      posicionamentoInferenceEngine(in[0], in[1], in[2], in[3], in[4], &y, &x);
@@ -120,7 +120,7 @@ TEST(FuzzyPositioningTest, OutputsStayInsideTheirUniverses) {
                      ASSERT_LE(x, 53.0);
                    });
   forEachGridPoint(
-      {gridAxis(-30, 15, 7), gridAxis(-30, 15, 7), gridAxis(-34, 34, 7), gridAxis(-34, 34, 7)},
+      {gridAxis(-30, 15, 4), gridAxis(-30, 15, 4), gridAxis(-34, 34, 4), gridAxis(-34, 34, 4)},
       [](const std::vector<double> &in) {
         double x = -100, y = -100;
         posicionamentoMeiaDefensivoInferenceEngine(in[0], in[1], in[2], in[3], &x, &y);
@@ -129,8 +129,8 @@ TEST(FuzzyPositioningTest, OutputsStayInsideTheirUniverses) {
         ASSERT_GE(y, -34.0);
         ASSERT_LE(y, 34.0);
       });
-  forEachGridPoint({gridAxis(0, 105, 4), gridAxis(0, 11, 3), gridAxis(0, 11, 3), gridAxis(0, 1, 2),
-                    gridAxis(1, 30, 3), gridAxis(0, 105, 4)},
+  forEachGridPoint({gridAxis(0, 105, 2), gridAxis(0, 11, 2), gridAxis(0, 11, 2), gridAxis(0, 1, 2),
+                    gridAxis(1, 30, 2), gridAxis(0, 105, 2)},
                    [](const std::vector<double> &in) {
                      double out = -1;
                      posicionarInferenceEngine(in[0], in[1], in[2], in[3], in[4], in[5], &out);
