@@ -8,6 +8,8 @@
 #include <cstddef>
 #include <ostream>
 
+#include "Geometry.h"
+
 // Values that are not known.
 const double UnknownDoubleValue = -1000.0;
 const double UnknownAngleValue = -1000.0;
@@ -386,6 +388,13 @@ class SoccerTypes {
   static ObjectT getGoalOpponent(SideT s);
   static ObjectT getOwnGoal(SideT s);
 
+  // The landmark position of a flag or goal for side s (the right side sees everything mirrored
+  // through the centre); (-1000, -1000) for other objects. The goal-post flags move with the goal
+  // width.
+  static VecPosition getGlobalPositionFlag(ObjectT o, SideT s, double dGoalWidth = 14.02);
+  // The direction of a field line seen from inside the field.
+  static AngDeg getGlobalAngleLine(ObjectT o, SideT s);
+
   // Reads the name at *str (which points at its "("), leaves *str on the ")" closing the name,
   // or on the end of the text when the name is not closed.
   static ObjectT getObjectFromStr(char **str, bool *isGoalie, const char *strMyTeamName);
@@ -403,14 +412,48 @@ class SoccerTypes {
 
   static const char *getViewAngleStr(ViewAngleT va);
   static ViewAngleT getViewAngleFromStr(const char *str);
-  static double getHalfViewAngleValue(ViewAngleT va);
+  static AngDeg getHalfViewAngleValue(ViewAngleT va);
   static const char *getViewQualityStr(ViewQualityT vq);
   static ViewQualityT getViewQualityFromStr(const char *str);
   static const char *getSideStr(SideT s);
   static SideT getSideFromStr(const char *str);
   static const char *getBallStatusStr(BallStatusT bs);
   static BallStatusT getBallStatusFromStr(const char *str);
-  static double getAngleFromDirection(DirectionT dir);
+  static AngDeg getAngleFromDirection(DirectionT dir);
+};
+
+// The command record (SoccerCommand) belongs here, before Feature, which will carry one.
+
+// A cached derived fact with the times, relative to each kind of message, at which it was
+// computed. The world model keeps one per FeatureT.
+class Feature {
+ public:
+  Feature();
+  Feature(Time timeSee, Time timeSense, Time timeHear, ObjectT object, double dInfo,
+          VecPosition vec = VecPosition(0, 0));
+
+  bool setFeature(Time timeSee, Time timeSense, Time timeHear, ObjectT object, double dInfo,
+                  VecPosition vec);
+  bool setTimeSee(Time time);
+  Time getTimeSee() const { return m_timeSee; }
+  bool setTimeSense(Time time);
+  Time getTimeSense() const { return m_timeSense; }
+  bool setTimeHear(Time time);
+  Time getTimeHear() const { return m_timeHear; }
+  bool setObject(ObjectT object);
+  ObjectT getObject() const { return m_object; }
+  bool setInfo(double dInfo);
+  double getInfo() const { return m_dInfo; }
+  bool setVec(VecPosition vec);
+  VecPosition getVec() const { return m_vec; }
+
+ private:
+  Time m_timeSee;
+  Time m_timeSense;
+  Time m_timeHear;
+  ObjectT m_object;
+  double m_dInfo;
+  VecPosition m_vec;
 };
 
 #endif
