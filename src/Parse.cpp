@@ -1,13 +1,14 @@
 #include "Parse.h"
 
-#include <cctype>
+#include <climits>
 #include <cmath>
 #include <cstring>
 
-namespace {
-const double UnknownValueForNan = -1000.0;
+#include "SoccerTypes.h"
 
+namespace {
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
+bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; }
 }  // namespace
 
 int Parse::parseFirstInt(char **strMsg) {
@@ -21,7 +22,10 @@ int Parse::parseFirstInt(char **strMsg) {
   long lResult = 0;
   while (isDigit(*str)) {
     // Saturate instead of overflowing on absurdly long digit runs from outside text.
-    if (lResult < 1000000000L) lResult = lResult * 10 + (*str - '0');
+    if (lResult <= (INT_MAX - 9) / 10)
+      lResult = lResult * 10 + (*str - '0');
+    else
+      lResult = INT_MAX;
     str++;
   }
   *strMsg = str;
@@ -31,10 +35,11 @@ int Parse::parseFirstInt(char **strMsg) {
 double Parse::parseFirstDouble(char **strMsg) {
   char *str = *strMsg;
   while (*str != '\0' && !isDigit(*str) && *str != '.' && *str != '-') {
+    // Each test runs only when the one before matched, so no character past the NUL is read.
     if ((str[0] == 'n' || str[0] == 'N') && str[1] == 'a' && (str[2] == 'n' || str[2] == 'N') &&
         str[3] != '\0') {
       *strMsg = str + 3;
-      return UnknownValueForNan;
+      return UnknownDoubleValue;
     }
     str++;
   }
@@ -53,7 +58,9 @@ double Parse::parseFirstDouble(char **strMsg) {
       dFactor /= 10;
     }
   }
-  if (*str == 'e' && (str[1] == '+' || str[1] == '-')) {
+  // Only "e+N" / "e-N" with N right after the sign is an exponent: otherwise the integer scan
+  // would take its digits from whatever number comes next in the message.
+  if (*str == 'e' && (str[1] == '+' || str[1] == '-') && isDigit(str[2])) {
     bool bNegative = str[1] == '-';
     str += 2;
     int iExp = parseFirstInt(&str);
@@ -61,6 +68,31 @@ double Parse::parseFirstDouble(char **strMsg) {
   }
   *strMsg = str;
   return dSign * dResult;
+}
+
+char Parse::gotoFirstNonSpace(char **strMsg) {
+  char *str = *strMsg;
+  while (isBlank(*str)) str++;
+  *strMsg = str;
+  return *str;
+}
+
+char Parse::gotoFirstSpaceOrClosingBracket(char **strMsg) {
+  char *str = *strMsg;
+  while (*str != '\0' && !isBlank(*str) && *str != ')') str++;
+  *strMsg = str;
+  return *str;
+}
+
+int Parse::gotoFirstOccurenceOf(char c, char **strMsg) {
+  char *str = *strMsg;
+  int iSkipped = 0;
+  while (*str != '\0' && *str != c) {
+    str++;
+    iSkipped++;
+  }
+  *strMsg = str;
+  return *str == c ? iSkipped : -1;
 }
 
 bool copyText(char *dst, std::size_t size, const char *src) {

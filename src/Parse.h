@@ -1,6 +1,8 @@
 #ifndef TARVILO_PARSE_H
 #define TARVILO_PARSE_H
 
+#include <cstddef>
+
 // Small scanners over server text, files and the command line. Each works on a cursor that it
 // advances, and never moves it past the terminating NUL.
 class Parse {
@@ -10,9 +12,14 @@ class Parse {
   // Skips to the next number (digit, "." or "-") and reads it with an optional fraction and an
   // exponent of the form e+N / e-N; "nan" gives the unknown value.
   static double parseFirstDouble(char **strMsg);
+  // Skips white space; returns the character found there (0 at the end of the text).
+  static char gotoFirstNonSpace(char **strMsg);
+  // Advances to the first blank or ")" and returns it; 0 when the text ends first.
+  static char gotoFirstSpaceOrClosingBracket(char **strMsg);
+  // Advances to the first c and returns how many characters were skipped; -1 (cursor on the end
+  // of the text) when there is none.
+  static int gotoFirstOccurenceOf(char c, char **strMsg);
 };
-
-#include <cstddef>
 
 // Copies at most size-1 characters and always terminates; returns false when src was cut.
 // Every fixed-size buffer filled from outside text goes through here.
