@@ -1,0 +1,169 @@
+// The player process as a user starts it: command line, option list, info output, handshake.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+#include "support/Process.h"
+#include "support/UdpPeer.h"
+
+namespace {
+
+std::string player(const std::string &strArgs) {
+  return std::string(TARVILO_PLAYER_BIN) + " " + strArgs;
+}
+
+const char *const strOptionList =
+    "Command options:\n"
+    " a file                - write drawing log info to \n"
+    " c(lientconf) file     - use file as client conf file\n"
+    " d(rawloglevel) int[..int] - level(s) of drawing debug info\n"
+    " f(ormations) file     - file with formation info\n"
+    " he(lp)                - print this information\n"
+    " h(ost) hostname       - host to connect with\n"
+    " i(nfo) 0/1            - print variables used to start\n"
+    " l(oglevel) int[..int] - level of debug info\n"
+    " m(ode) int            - which mode to start up with\n"
+    " n(umber) int          - player number in formation\n"
+    " o(utput) file         - write log info to (screen is default)\n"
+    " p(ort)                - port number to connect with\n"
+    " r(econnect) int       - reconnect as player nr\n"
+    " s(erverconf) file     - use file as server conf file\n"
+    " t(eamname) name       - name of your team\n";
+
+}  // namespace
+
+TEST(StartUpTest, HelpOptionsPrintTheOptionListWhenTheyHaveAPartner) {
+  for (const char *strArgs : {"-help x", "-he x", "-? x", "-?? x"}) {
+    SCOPED_TRACE(strArgs);
+    ProcessResult r = runCommand(player(strArgs));
+    EXPECT_EQ(r.iStatus, 0);
+    EXPECT_EQ(r.strOut, strOptionList);
+  }
+}
+
+TEST(StartUpTest, LastOptionWithoutValue) {
+  struct Case {
+    const char *strArgs;
+    const char *strOut;
+  };
+  const Case cases[] = {
+      {"-x", "Need argument for option: -x\n"},
+      {"-help", "Need argument for option: -help\n"},
+      {"-?", "Need argument for option: -?\n"},
+      {"-i 1 -m 9 -n 1 -p 1 -x", "Need argument for option: -x\n"},  // nothing else happens
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.strArgs);
+    ProcessResult r = runCommand(player(c.strArgs));
+    EXPECT_EQ(r.iStatus, 0);
+    EXPECT_EQ(r.strOut, c.strOut);
+  }
+}
+
+// Runs the player with the info output on, in a mode that ends right after start-up, against a
+// local port nobody reads; returns what it printed.
+TEST(StartUpTest, CommandLineEffectsShowInTheInfoOutput) {
+  UdpPeer sink;
+  const std::string strEnd = " -m 9 -n 1 -p " + std::to_string(sink.port()) + " -i 1";
+  struct Case {
+    std::string strArgs;
+    std::string strOut;  // must appear in standard output
+    std::string strErr;  // must appear on the error stream ("" for none expected)
+  };
+  const std::string strLong(70, 'T');
+  const Case cases[] = {
+      {"", "team         : Tarvilo\nport         : " + std::to_string(sink.port()) +
+               "\nhost         : localhost\nversion      : 11\nmode         : 9\n"
+               "playernr     : 1\nreconnect    : -1\n0 \n0 \n", ""},
+      {"-l 1..5 -d 100-110", "0 1 2 3 4 5 \n0 100 101 102 103 104 105 106 107 108 109 110 \n", ""},
+      {"-l 1-3", "\n0 1 2 3 \n0 \n", ""},
+      {"-l 3,7,100-102", "\n0 3 7 100 101 102 \n0 \n", ""},
+      {"-l '2 5'", "\n0 2 5 \n0 \n", ""},
+      {"-l 0", "\n0 \n0 \n", ""},           // a 0 ends the list at once
+      {"-l 4..0", "\n0 4 \n0 \n", ""},      // an upper bound of 0 means the single level
+      {"-t Rival -v 9.5 -r 4", "team         : Rival\n", ""},
+      {"-t Rival -v 9.5 -r 4", "version      : 9.5\n", ""},
+      {"-t Rival -v 9.5 -r 4", "reconnect    : 4\n", ""},
+      {"-hx 127.0.0.1", "host         : 127.0.0.1\n", ""},  // only the second letter counts
+      {"-teamname " + strLong, "team         : Tarvilo\n", "longer than 63 characters"},
+      {"-z 1", "team         : Tarvilo\n", "(main) Unknown command option: -z"},
+      {"foo bar - x", "team         : Tarvilo\n", ""},   // pairs that are no option are skipped
+      {"-m x7", "mode         : 9\n", ""},                // later options win
+      {"-goalie", "team         : Tarvilo\n", ""},        // the goalkeeper flag needs no value
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.strArgs);
+    // -goalie must be the very last argument to be accepted without a value.
+    const std::string strArgs = c.strArgs == "-goalie" ? strEnd + " -goalie" : c.strArgs + strEnd;
+    ProcessResult r = runCommand(player(strArgs));
+    EXPECT_EQ(r.iStatus, 0);
+    EXPECT_NE(r.strOut.find(c.strOut), std::string::npos) << r.strOut;
+    if (!c.strErr.empty()) {
+      EXPECT_NE(r.strErr.find(c.strErr), std::string::npos) << r.strErr;
+    }
+  }
+}
+
+TEST(StartUpTest, NumbersSkipCharactersThatCannotStartThem) {
+  UdpPeer sink;
+  ProcessResult r = runCommand(player("-n x3 -m 9 -i 1 -p " + std::to_string(sink.port())));
+  EXPECT_NE(r.strOut.find("playernr     : 3\n"), std::string::npos) << r.strOut;
+}
+
+TEST(StartUpTest, RegistersWithTheServerAfterItsTurnInTheFormation) {
+  struct Case {
+    std::string strArgs;
+    std::string strMessage;
+    double dMinSeconds;  // 500 ms per place before it in the formation
+  };
+  const Case cases[] = {
+      {"-n 3", "(init Tarvilo (version 11.000000))", 1.0},
+      {"-n 1 -t Rival -v 9", "(init Rival (version 9.000000))", 0.0},
+      {"-n 1 -r 5", "(reconnect Tarvilo 5)", 0.0},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.strArgs);
+    UdpPeer server;
+    auto start = std::chrono::steady_clock::now();
+    std::thread t([&] {
+      runCommand(player(c.strArgs + " -m 9 -h 127.0.0.1 -p " + std::to_string(server.port())));
+    });
+    std::string data;
+    bool bReceived = server.receive(&data, 10000);
+    double dSeconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    t.join();
+    ASSERT_TRUE(bReceived);
+    EXPECT_EQ(data, c.strMessage + std::string(1, '\0'));
+    EXPECT_GE(dSeconds, c.dMinSeconds);
+  }
+}
+
+TEST(StartUpTest, LogLinesGoToTheOutputFile) {
+  UdpPeer sink;
+  ProcessResult r = runCommand(player("-l 1 -o log.txt -m 9 -n 1 -p " +
+                                      std::to_string(sink.port())) + " && cat log.txt");
+  EXPECT_EQ(r.iStatus, 0);
+  EXPECT_NE(r.strOut.find("(Connection:connection) Socket connection made with localhost:"),
+            std::string::npos)
+      << r.strOut;
+}
+
+TEST(StartUpTest, ConsoleModeRunsUntilQuit) {
+  UdpPeer sink;
+  const std::string strArgs = "-l 1 -m 3 -n 1 -p " + std::to_string(sink.port());
+  for (const char *strInput : {"q\n", "", "d 80\nq\n"}) {
+    SCOPED_TRACE(strInput);
+    ProcessResult r = runCommand(player(strArgs), strInput);
+    EXPECT_EQ(r.iStatus, 0);
+    EXPECT_NE(r.strOut.find("Starting to listen for user input"), std::string::npos) << r.strOut;
+  }
+  // The process stays up while the console is open, and ends when "q" arrives: the time taken
+  // by the player alone, measured inside the pipeline, spans the pause before the "q".
+  ProcessResult r = runCommand("sh -c '(sleep 1; echo q) | (s=$(date +%s%N); " + player(strArgs) +
+                               " >/dev/null; echo $(( ($(date +%s%N) - s) / 1000000 )))'");
+  EXPECT_EQ(r.iStatus, 0);
+  EXPECT_GE(std::atoi(r.strOut.c_str()), 900) << r.strOut;
+}
