@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <fstream>
 #include <thread>
 
 #include "support/Process.h"
@@ -166,4 +167,63 @@ TEST(StartUpTest, ConsoleModeRunsUntilQuit) {
                                " >/dev/null; echo $(( ($(date +%s%N) - s) / 1000000 )))'");
   EXPECT_EQ(r.iStatus, 0);
   EXPECT_GE(std::atoi(r.strOut.c_str()), 900) << r.strOut;
+}
+
+// The settings and formations files named on the command line shape the registration: the
+// formation (and so the goalkeeper role) comes from the formations file and the client settings,
+// the waits around the message from the server settings' cycle length.
+TEST(StartUpTest, SettingsAndFormationsFilesReachTheRegistration) {
+  const std::string strData = std::string(TARVILO_SOURCE_DIR) + "/data";
+  const std::string strClient = testing::TempDir() + "startup_client.conf";
+  const std::string strServer = testing::TempDir() + "startup_server.conf";
+  std::ofstream(strClient) << "# no formation in slot 0\ninitial_formation : 0\n";
+  std::ofstream(strServer) << "simulator_step : 700\nport : 7000\n";
+  struct Case {
+    std::string strCommand;  // before the server options
+    std::string strMessage;
+    double dMinSeconds;
+  };
+  const Case cases[] = {
+      {player("-n 1 -f " + strData + "/formations.conf"),
+       "(init Tarvilo (version 11.000000) (goalie))", 0.0},
+      {"cd " + strData + " && " + player("-n 1"), "(init Tarvilo (version 11.000000) (goalie))",
+       0.0},  // formations.conf of the working folder
+      {player("-n 2 -f " + strData + "/formations.conf"), "(init Tarvilo (version 11.000000))",
+       0.5},
+      {player("-n 1 -c " + strClient + " -f " + strData + "/formations.conf"),
+       "(init Tarvilo (version 11.000000))", 0.0},  // initial_formation 0 has no goalkeeper
+      // A cycle of 700 ms: the agent waits one before it sends; the file's port is not used.
+      {player("-n 1 -s " + strServer), "(init Tarvilo (version 11.000000))", 0.7},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.strCommand);
+    UdpPeer server;
+    auto start = std::chrono::steady_clock::now();
+    ProcessResult r;
+    std::thread t([&] {
+      r = runCommand(c.strCommand + " -m 9 -h 127.0.0.1 -p " + std::to_string(server.port()));
+    });
+    std::string data;
+    bool bReceived = server.receive(&data, 10000);
+    double dSeconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    t.join();
+    ASSERT_TRUE(bReceived) << r.strErr;
+    EXPECT_EQ(data, c.strMessage + std::string(1, '\0'));
+    EXPECT_GE(dSeconds, c.dMinSeconds);
+    EXPECT_EQ(r.strErr.find("Error in reading"), std::string::npos) << r.strErr;
+  }
+}
+
+TEST(StartUpTest, UnreadableSettingsFilesAreReportedAndStartUpGoesOn) {
+  UdpPeer sink;
+  const std::string strBad = testing::TempDir() + "startup_bad.conf";
+  std::ofstream(strBad) << "no_such_setting : 1\n";
+  ProcessResult r = runCommand(player("-s " + strBad + " -c /nonexistent.conf -m 9 -n 1 -i 1 -p " +
+                                      std::to_string(sink.port())));
+  EXPECT_EQ(r.iStatus, 0);
+  EXPECT_NE(r.strErr.find("linenr 1,  error in 'no_such_setting   1'"), std::string::npos);
+  EXPECT_NE(r.strErr.find("Error in reading server file: " + strBad), std::string::npos);
+  EXPECT_NE(r.strErr.find("Error in reading client file: /nonexistent.conf"), std::string::npos);
+  EXPECT_NE(r.strOut.find("playernr     : 1\n"), std::string::npos);
 }
