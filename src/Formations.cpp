@@ -193,8 +193,11 @@ bool Formations::readFormations(const char *strFile) {
         break;
       case BL_ROLES:
         for (int i = 0; i < FormationTypeInfo::MAX_TEAMMATES; i++) {
+          // Checked before the cast: a number outside the enumeration is no PlayerT at all.
           int iRole = Parse::parseFirstInt(&str);
-          if (!fti.setPlayerType(static_cast<PlayerT>(iRole), i) && !bRefused) {
+          if (isRole(iRole)) {
+            fti.setPlayerType(static_cast<PlayerT>(iRole), i);
+          } else if (!bRefused) {
             std::cerr << "(Formations::readFormations) '" << strFile << "' linenr " << iLineNr
                       << ": role " << iRole << " of place " << i << " is outside 0 to "
                       << MAX_PLAYER_TYPES - 1 << "; the block of line " << iBlockLineNr

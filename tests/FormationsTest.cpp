@@ -92,7 +92,7 @@ TEST(FormationsTest, OwnRoleAndPlace) {
   EXPECT_EQ(fs.getPlayerInFormation(OBJECT_TEAMMATE_5), 4);
   EXPECT_EQ(fs.getPlayerType(11), PT_ILLEGAL);  // no such place
   EXPECT_EQ(fs.getPlayerType(-2), PT_ILLEGAL);
-  EXPECT_EQ(fs.getPlayerType(0, static_cast<FormationT>(9)), PT_ILLEGAL);
+  EXPECT_EQ(fs.getPlayerType(0, MAX_FORMATION_TYPES), PT_ILLEGAL);
   fs.setFormation(FT_DEFENSIVE);
   fs.setPlayerInFormation(5);
   EXPECT_EQ(fs.getFormation(), FT_DEFENSIVE);
@@ -147,7 +147,7 @@ TEST(FormationsTest, FileBlocksAndFaults) {
     const char *strErr;
   };
   std::string strBadRole = block(6);
-  strBadRole.replace(strBadRole.find("\n1 2 2") + 1, 1, "12");
+  strBadRole.replace(strBadRole.find("\n1 2 2") + 1, 1, "100");
   std::string strCommented = block(2);
   strCommented.insert(strCommented.find('\n') + 1, "# a note\n\n   \t\n");
   const Case cases[] = {
@@ -157,7 +157,8 @@ TEST(FormationsTest, FileBlocksAndFaults) {
        "linenr 10: formation number 9 is outside 0 to 6; this block is ignored"},
       {"negative formation number", block(-1) + block(3), false, FT_334_OFFENSIVE, FT_ILLEGAL,
        "linenr 1: formation number -1"},
-      {"role 12", block(3) + strBadRole, false, FT_334_OFFENSIVE, FT_ILLEGAL, "role 12 of place 0 is outside 0 to 8"},
+      {"role 100", block(3) + strBadRole, false, FT_334_OFFENSIVE, FT_ILLEGAL,
+       "role 100 of place 0 is outside 0 to 8; the block of line 10 is ignored"},
       {"cut inside a block", block(1) + block(2).substr(0, 40), false, FT_INITIAL, FT_ILLEGAL,
        "ends inside the block that begins on linenr 10"},
       {"over-long line", strLong + block(3).substr(2), true, FT_334_OFFENSIVE, FT_ILLEGAL, ""},

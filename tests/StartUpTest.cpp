@@ -178,10 +178,13 @@ TEST(StartUpTest, SettingsAndFormationsFilesReachTheRegistration) {
   const std::string strServer = testing::TempDir() + "startup_server.conf";
   std::ofstream(strClient) << "# no formation in slot 0\ninitial_formation : 0\n";
   std::ofstream(strServer) << "simulator_step : 700\nport : 7000\n";
+  const std::string strNoFormation = testing::TempDir() + "startup_noformation.conf";
+  std::ofstream(strNoFormation) << "initial_formation : 9\n";
   struct Case {
     std::string strCommand;  // before the server options
     std::string strMessage;
     double dMinSeconds;
+    std::string strErr = "";  // must appear on the error stream
   };
   const Case cases[] = {
       {player("-n 1 -f " + strData + "/formations.conf"),
@@ -194,6 +197,10 @@ TEST(StartUpTest, SettingsAndFormationsFilesReachTheRegistration) {
        "(init Tarvilo (version 11.000000))", 0.0},  // initial_formation 0 has no goalkeeper
       // A cycle of 700 ms: the agent waits one before it sends; the file's port is not used.
       {player("-n 1 -s " + strServer), "(init Tarvilo (version 11.000000))", 0.7},
+      // A number that names no formation falls back to the 4-3-3, where player 1 keeps goal.
+      {player("-n 1 -c " + strNoFormation + " -f " + strData + "/formations.conf"),
+       "(init Tarvilo (version 11.000000) (goalie))", 0.0,
+       "(main) initial_formation 9 is no formation (0 to 6); 2 is used"},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.strCommand);
@@ -212,6 +219,7 @@ TEST(StartUpTest, SettingsAndFormationsFilesReachTheRegistration) {
     EXPECT_EQ(data, c.strMessage + std::string(1, '\0'));
     EXPECT_GE(dSeconds, c.dMinSeconds);
     EXPECT_EQ(r.strErr.find("Error in reading"), std::string::npos) << r.strErr;
+    EXPECT_NE(r.strErr.find(c.strErr), std::string::npos) << r.strErr;
   }
 }
 
