@@ -12,8 +12,12 @@ namespace {
 
 const double PITCH_WIDTH = 68.0;
 
-bool isRole(int i) { return i >= 0 && i < MAX_PLAYER_TYPES; }
-bool isPlace(int i) { return i >= 0 && i < FormationTypeInfo::MAX_TEAMMATES; }
+bool isRole(int i) {
+  return i >= 0 && i < MAX_PLAYER_TYPES;
+}
+bool isPlace(int i) {
+  return i >= 0 && i < FormationTypeInfo::MAX_TEAMMATES;
+}
 
 bool isSkippedLine(const std::string &strLine) {
   if (strLine.empty() || strLine[0] == '#') return true;
@@ -38,8 +42,8 @@ enum BlockLineT {
 
 }  // namespace
 
-PlayerTypeInfo::PlayerTypeInfo(PlayerT pt, double dAttrX, double dAttrY, double dMinX,
-                               double dMaxX, bool bBehindBall) {
+PlayerTypeInfo::PlayerTypeInfo(PlayerT pt, double dAttrX, double dAttrY, double dMinX, double dMaxX,
+                               bool bBehindBall) {
   setValues(pt, dAttrX, dAttrY, dMinX, dMaxX, bBehindBall);
 }
 
@@ -230,8 +234,8 @@ bool Formations::readFormations(const char *strFile) {
       continue;
     }
     for (int i = 0; i < MAX_PLAYER_TYPES; i++)
-      fti.setPlayerTypeInfo(PlayerTypeInfo(static_cast<PlayerT>(i), dAttrX[i], dAttrY[i],
-                                           dMinX[i], dMaxX[i], bBehindBall[i]),
+      fti.setPlayerTypeInfo(PlayerTypeInfo(static_cast<PlayerT>(i), dAttrX[i], dAttrY[i], dMinX[i],
+                                           dMaxX[i], bBehindBall[i]),
                             i);
     formations[iFormation] = fti;
   }
@@ -251,8 +255,8 @@ int Formations::slotOf(FormationT ft) const {
 }
 
 VecPosition Formations::getStrategicPosition(int iPlayer, VecPosition posBall,
-                                             double dMaxXInPlayMode, bool,
-                                             double dMaxYPercentage, FormationT ft) const {
+                                             double dMaxXInPlayMode, bool, double dMaxYPercentage,
+                                             FormationT ft) const {
   if (iPlayer == -1) iPlayer = iPlayerInFormation;
   int iSlot = slotOf(ft);
   if (!isPlace(iPlayer) || iSlot == -1) {

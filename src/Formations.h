@@ -19,17 +19,17 @@ class PlayerTypeInfo {
   // "(role, attrX, attrY, minX, maxX, behind)" and a line end.
   void show(std::ostream &os = std::cout) const;
 
-  bool setPlayerType(PlayerT pt) { playerType = pt; return true; }
+  void setPlayerType(PlayerT pt) { playerType = pt; }
   PlayerT getPlayerType() const { return playerType; }
-  bool setAttrX(double d) { dAttrX = d; return true; }
+  void setAttrX(double d) { dAttrX = d; }
   double getAttrX() const { return dAttrX; }
-  bool setAttrY(double d) { dAttrY = d; return true; }
+  void setAttrY(double d) { dAttrY = d; }
   double getAttrY() const { return dAttrY; }
-  bool setMinX(double d) { dMinX = d; return true; }
+  void setMinX(double d) { dMinX = d; }
   double getMinX() const { return dMinX; }
-  bool setMaxX(double d) { dMaxX = d; return true; }
+  void setMaxX(double d) { dMaxX = d; }
   double getMaxX() const { return dMaxX; }
-  bool setBehindBall(bool b) { bBehindBall = b; return true; }
+  void setBehindBall(bool b) { bBehindBall = b; }
   bool getBehindBall() const { return bBehindBall; }
 
  private:
@@ -50,7 +50,7 @@ class FormationTypeInfo {
 
   FormationTypeInfo() = default;
 
-  bool setFormationType(FormationT type) { formationType = type; return true; }
+  void setFormationType(FormationT type) { formationType = type; }
   FormationT getFormationType() const { return formationType; }
 
   bool setPosHome(VecPosition pos, int iPlace);

@@ -38,7 +38,9 @@ bool toBool(const char *str) {
          equalsIgnoringCase(str, "yes");
 }
 
-bool isBlank(char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; }
+bool isBlank(char c) {
+  return std::isspace(static_cast<unsigned char>(c)) != 0;
+}
 
 // Splits off the next blank-separated word of str starting at *pos; false when there is none.
 bool nextWord(const std::string &str, std::size_t *pos, std::string *word) {
@@ -168,8 +170,7 @@ bool GenericValues::setValue(const char *strName, const char *strValue) {
 bool GenericValues::readValues(const char *strFile, const char *strSeparator) {
   std::ifstream in(strFile);
   if (!in) {
-    std::cerr << "(GenericValues::readValues) Could not open file '" << strFile << "'"
-              << std::endl;
+    std::cerr << "(GenericValues::readValues) Could not open file '" << strFile << "'" << std::endl;
     return false;
   }
 
@@ -187,14 +188,14 @@ bool GenericValues::readValues(const char *strFile, const char *strSeparator) {
       bOk = false;
       continue;
     }
-    if (strLine.empty() || strLine[0] == '#' || (strLine.size() >= 2 && strLine[0] == ' ' &&
-                                                 strLine[1] == '#'))
+    if (strLine.empty() || strLine[0] == '#' ||
+        (strLine.size() >= 2 && strLine[0] == ' ' && strLine[1] == '#'))
       continue;
 
     if (strSeparator != nullptr && strSeparator[0] != '\0') {
       std::size_t iSep = strLine.find(strSeparator);
-      if (iSep != std::string::npos) strLine.replace(iSep, std::strlen(strSeparator),
-                                                     std::strlen(strSeparator), ' ');
+      if (iSep != std::string::npos)
+        strLine.replace(iSep, std::strlen(strSeparator), std::strlen(strSeparator), ' ');
     }
 
     std::size_t iPos = 0;

@@ -71,8 +71,7 @@ class GenericValues {
   GenericValueT *getValuePtr(const char *strName);
 
   // strValue holds iSize characters; the empty text for an unknown name.
-  virtual char *getValue(const char *strName, char *strValue,
-                         std::size_t iSize = MAX_VALUE_TEXT);
+  virtual char *getValue(const char *strName, char *strValue, std::size_t iSize = MAX_VALUE_TEXT);
   virtual bool setValue(const char *strName, const char *strValue);
   virtual bool readValues(const char *strFile, const char *strSeparator);
   virtual bool saveValues(const char *strFile, const char *strSeparator, bool bAppend = false);

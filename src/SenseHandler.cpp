@@ -40,27 +40,30 @@ void *sense_callback(void *v) {
 namespace {
 
 // The keys of the server_param message that the agent takes over, in the order they are read.
+// clang-format off
 const char *const ServerParamKeys[] = {
-    "goal_width", "player_size", "player_decay", "player_rand", "player_weight",
-    "player_speed_max", "player_accel_max", "stamina_max", "stamina_inc_max", "recover_dec_thr",
-    "recover_min", "recover_dec", "effort_dec_thr", "effort_min", "effort_dec", "effort_inc_thr",
-    "effort_inc", "kick_rand", "ball_size", "ball_decay", "ball_rand", "ball_weight",
-    "ball_speed_max", "ball_accel_max", "dash_power_rate", "kick_power_rate", "kickable_margin",
-    "catch_probability", "catchable_area_l", "catchable_area_w", "goalie_max_moves", "maxpower",
-    "minpower", "maxmoment", "minmoment", "maxneckmoment", "minneckmoment", "maxneckang",
-    "minneckang", "visible_angle", "visible_distance", "audio_cut_dist", "quantize_step",
-    "quantize_step_l", "ckick_margin", "wind_dir", "wind_force", "wind_rand", "wind_random",
-    "inertia_moment", "half_time", "drop_ball_time", "port", "coach_port", "olcoach_port",
-    "say_coach_cnt_max", "say_coach_msg_size", "simulator_step", "send_step", "recv_step",
-    "sense_body_step", "say_msg_size", "clang_win_size", "clang_define_win", "clang_meta_win",
-    "clang_advice_win", "clang_info_win", "clang_mess_delay", "clang_mess_per_cycle", "hear_max",
-    "hear_inc", "hear_decay", "catch_ban_cycle", "send_vi_step", "use_offside",
-    "offside_active_area_size", "forbid_kick_off_offside", "verbose", "offside_kick_margin",
-    "slow_down_factor", "synch_mode", "fullstate_l", "fullstate_r", "pen_dist_x",
-    "pen_max_goalie_dist_x", "pen_allow_mult_kicks", "tackle_dist", "tackle_back_dist",
-    "tackle_width", "tackle_cycles", "tackle_power_rate", "tackle_exponent"};
+    "goal_width", "player_size", "player_decay", "player_rand", "player_weight", "player_speed_max",
+    "player_accel_max", "stamina_max", "stamina_inc_max", "recover_dec_thr", "recover_min",
+    "recover_dec", "effort_dec_thr", "effort_min", "effort_dec", "effort_inc_thr", "effort_inc",
+    "kick_rand", "ball_size", "ball_decay", "ball_rand", "ball_weight", "ball_speed_max",
+    "ball_accel_max", "dash_power_rate", "kick_power_rate", "kickable_margin", "catch_probability",
+    "catchable_area_l", "catchable_area_w", "goalie_max_moves", "maxpower", "minpower", "maxmoment",
+    "minmoment", "maxneckmoment", "minneckmoment", "maxneckang", "minneckang", "visible_angle",
+    "visible_distance", "audio_cut_dist", "quantize_step", "quantize_step_l", "ckick_margin",
+    "wind_dir", "wind_force", "wind_rand", "wind_random", "inertia_moment", "half_time",
+    "drop_ball_time", "port", "coach_port", "olcoach_port", "say_coach_cnt_max",
+    "say_coach_msg_size", "simulator_step", "send_step", "recv_step", "sense_body_step",
+    "say_msg_size", "clang_win_size", "clang_define_win", "clang_meta_win", "clang_advice_win",
+    "clang_info_win", "clang_mess_delay", "clang_mess_per_cycle", "hear_max", "hear_inc",
+    "hear_decay", "catch_ban_cycle", "send_vi_step", "use_offside", "offside_active_area_size",
+    "forbid_kick_off_offside", "verbose", "offside_kick_margin", "slow_down_factor", "synch_mode",
+    "fullstate_l", "fullstate_r", "pen_dist_x", "pen_max_goalie_dist_x", "pen_allow_mult_kicks",
+    "tackle_dist", "tackle_back_dist", "tackle_width", "tackle_cycles", "tackle_power_rate",
+    "tackle_exponent"};
+// clang-format on
 
 // The keys of the player_param message, in the order of the server settings.
+// clang-format off
 const char *const PlayerParamKeys[] = {
     "player_types", "subs_max", "player_speed_max_delta_min", "player_speed_max_delta_max",
     "stamina_inc_max_delta_factor", "player_decay_delta_min", "player_decay_delta_max",
@@ -69,6 +72,7 @@ const char *const PlayerParamKeys[] = {
     "kick_rand_delta_factor", "extra_stamina_delta_min", "extra_stamina_delta_max",
     "effort_max_delta_factor", "effort_min_delta_factor", "new_dash_power_rate_delta_min",
     "new_dash_power_rate_delta_max", "new_stamina_inc_max_delta_factor"};
+// clang-format on
 
 // Two server keys are spelt differently from the settings that hold them; the server's values
 // reach those settings all the same.

@@ -1,11 +1,11 @@
-#include "Formations.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <fstream>
 #include <sstream>
 #include <string>
+
+#include "Formations.h"
 
 namespace {
 
@@ -101,10 +101,11 @@ TEST(FormationsTest, OwnRoleAndPlace) {
 
 TEST(FormationsTest, StrategicPositions) {
   // Place 1 of formation 1: home (-10, 5), attraction (0.5, 0.25), x range [-40, 0].
-  std::string strFile = "1\n0 -10 0 0 0 0 0 0 0 0 0\n0 5 0 0 0 0 0 0 0 0 0\n"
-                        "1 2 2 2 2 2 2 2 2 2 2\n"
-                        "0 0 0.5 0 0 0 0 0 0\n0 0 0.25 0 0 0 0 0 0\n0 0 0 0 0 0 0 0 0\n"
-                        "0 0 -40 0 0 0 0 0 0\n0 0 0 0 0 0 0 0 0\n";
+  std::string strFile =
+      "1\n0 -10 0 0 0 0 0 0 0 0 0\n0 5 0 0 0 0 0 0 0 0 0\n"
+      "1 2 2 2 2 2 2 2 2 2 2\n"
+      "0 0 0.5 0 0 0 0 0 0\n0 0 0.25 0 0 0 0 0 0\n0 0 0 0 0 0 0 0 0\n"
+      "0 0 -40 0 0 0 0 0 0\n0 0 0 0 0 0 0 0 0\n";
   std::string strBehind = strFile;
   strBehind.replace(strBehind.find("0 0 0 0 0 0 0 0 0\n0 0 -40"), 5, "0 0 1");
   struct Case {
@@ -218,8 +219,7 @@ TEST(FormationsTest, ShowWritesEveryFormation) {
   EXPECT_EQ(str.substr(0, 6), "0.00 0");
   EXPECT_NE(str.find("-50.00 -26.00 -30.00"), std::string::npos);
   EXPECT_NE(str.find("    1     4     2     2     4     5"), std::string::npos);
-  EXPECT_EQ(str.substr(str.rfind("Current")),
-            "Current formation: 2\nPlayer nr in formation: 4\n");
+  EXPECT_EQ(str.substr(str.rfind("Current")), "Current formation: 2\nPlayer nr in formation: 4\n");
   std::ostringstream osInfo;
   PlayerTypeInfo(PT_ATTACKER, 0.5, 0.25, -10, 40, true).show(osInfo);
   EXPECT_EQ(osInfo.str(), "(8, 0.5, 0.25, -10, 40, 1)\n");

@@ -1,11 +1,11 @@
-#include "GenericValues.h"
-
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <fstream>
 #include <sstream>
 #include <string>
+
+#include "GenericValues.h"
 
 namespace {
 
@@ -45,9 +45,10 @@ TEST(GenericValuesTest, SettingsFileLines) {
   const std::string strLong = std::string(300, 'y') + "\nn : 6\n";
   const Case cases[] = {
       {"# x : 1\n\n # n : 4\nx : 2.5\n", true, 2.5, 3, false, ""},  // comment forms skipped
-      {"x : 1 # y\n", true, 1, 3, false, ""},      // "#" after a value is no comment
+      {"x : 1 # y\n", true, 1, 3, false, ""},            // "#" after a value is no comment
       {"x:7\nn 12\nflag : 1\n", true, 7, 12, true, ""},  // with and without separator or blanks
-      {"n : 4\r\n", true, 9.5, 4, false, ""},           // a carriage return ends a line too
+      {"n : 4\r\n", true, 9.5, 4, false, ""},            // a carriage return ends a line too
+      {"x : 1\nn : 8", true, 1, 8, false, ""},           // no line end after the last number
       {"x : 1\nn : 2\n\n# c\nspeed : 4\nflag : on\n", false, 1, 2, true,
        "linenr 5,  error in 'speed   4'"},  // unknown name: reported with its line, rest applied
       {"x\nn : 5\n", false, 9.5, 5, false, "linenr 1,  error in 'x'"},  // no value
@@ -77,8 +78,8 @@ TEST(GenericValuesTest, BooleanTexts) {
     const char *strValue;
     bool b;
   };
-  const Case cases[] = {{"Yes", true}, {"ON", true},   {"true", true}, {"1", true},
-                        {"7", true},   {"no", false},  {"0", false},   {"false", false},
+  const Case cases[] = {{"Yes", true}, {"ON", true},   {"true", true},  {"1", true},
+                        {"7", true},   {"no", false},  {"0", false},    {"false", false},
                         {"", false},   {"onx", false}, {nullptr, false}};
   for (const Case &c : cases) {
     SCOPED_TRACE(c.strValue != nullptr ? c.strValue : "(null)");

@@ -1,10 +1,10 @@
-#include "PlayerSettings.h"
-
 #include <gtest/gtest.h>
 
 #include <fstream>
 #include <sstream>
 #include <string>
+
+#include "PlayerSettings.h"
 
 TEST(PlayerSettingsTest, DefaultsInRegistrationOrder) {
   PlayerSettings ps;

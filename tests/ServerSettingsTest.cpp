@@ -1,5 +1,3 @@
-#include "ServerSettings.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -14,6 +12,7 @@
 #include "Connection.h"
 #include "PlayerSettings.h"
 #include "SenseHandler.h"
+#include "ServerSettings.h"
 #include "WorldModel.h"
 
 namespace {
@@ -196,8 +195,8 @@ TEST(ServerSettingsTest, KeyMatchesOnlyAtTheStartOfAnElement) {
     std::string strErr = testing::internal::GetCapturedStderr();
     EXPECT_DOUBLE_EQ(settingAsNumber(r.ss, c.strKey), c.dValue);
     if (!c.bFound) {
-      EXPECT_EQ(strErr, std::string("(SenseHandler::readServerParam) 0  error finding ") +
-                            c.strKey + "\n");
+      EXPECT_EQ(strErr,
+                std::string("(SenseHandler::readServerParam) 0  error finding ") + c.strKey + "\n");
     }
   }
 }
@@ -271,8 +270,7 @@ TEST(ServerSettingsTest, RealPlayerTypeMessages) {
       EXPECT_EQ(e[i + 1].first, fields[i]);
       EXPECT_NEAR(values[i], std::atof(e[i + 1].second.c_str()), 1e-9) << fields[i];
     }
-    EXPECT_NEAR(h.dMaximalKickDist, r.ss.getBallSize() + h.dPlayerSize + h.dKickableMargin,
-                1e-12);
+    EXPECT_NEAR(h.dMaximalKickDist, r.ss.getBallSize() + h.dPlayerSize + h.dKickableMargin, 1e-12);
   }
 }
 
@@ -288,8 +286,8 @@ TEST(ServerSettingsTest, PlayerTypeMessagesOfOtherShapes) {
       {"(player_type (id 3)(player_speed_max 1.1)(a 2)(b 3)(c 4)(d 5)(e 6)(f 7)(g 8)(h 9)(i 10)"
        "(j 11)(k 12))",
        true, 3, 1.1, 11},
-      {"(player_type (id 17)(p 1)(a 2)(b 3)(c 4)(d 5)(e 6)(f 7)(g 8)(h 9)(i 10)(j 0.5", true, 17,
-       1, 0.5},                                                         // cut after the last number
+      {"(player_type (id 17)(p 1)(a 2)(b 3)(c 4)(d 5)(e 6)(f 7)(g 8)(h 9)(i 10)(j 0.5", true, 17, 1,
+       0.5},  // cut after the last number
       {"(player_type (id 5)(p 1)(a 2)(b 3)(c 4)(d 5)", false, 5, 0, 0},  // cut: nothing stored
       {"(player_type (id", false, 0, 0, 0},
       {"(player_type (id 18)(p 1)(a 2)(b 3)(c 4)(d 5)(e 6)(f 7)(g 8)(h 9)(i 10))", false, 18, 0,

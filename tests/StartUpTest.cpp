@@ -75,24 +75,26 @@ TEST(StartUpTest, CommandLineEffectsShowInTheInfoOutput) {
   };
   const std::string strLong(70, 'T');
   const Case cases[] = {
-      {"", "team         : Tarvilo\nport         : " + std::to_string(sink.port()) +
-               "\nhost         : localhost\nversion      : 11\nmode         : 9\n"
-               "playernr     : 1\nreconnect    : -1\n0 \n0 \n", ""},
+      {"",
+       "team         : Tarvilo\nport         : " + std::to_string(sink.port()) +
+           "\nhost         : localhost\nversion      : 11\nmode         : 9\n"
+           "playernr     : 1\nreconnect    : -1\n0 \n0 \n",
+       ""},
       {"-l 1..5 -d 100-110", "0 1 2 3 4 5 \n0 100 101 102 103 104 105 106 107 108 109 110 \n", ""},
       {"-l 1-3", "\n0 1 2 3 \n0 \n", ""},
       {"-l 3,7,100-102", "\n0 3 7 100 101 102 \n0 \n", ""},
       {"-l '2 5'", "\n0 2 5 \n0 \n", ""},
-      {"-l 0", "\n0 \n0 \n", ""},           // a 0 ends the list at once
-      {"-l 4..0", "\n0 4 \n0 \n", ""},      // an upper bound of 0 means the single level
+      {"-l 0", "\n0 \n0 \n", ""},       // a 0 ends the list at once
+      {"-l 4..0", "\n0 4 \n0 \n", ""},  // an upper bound of 0 means the single level
       {"-t Rival -v 9.5 -r 4", "team         : Rival\n", ""},
       {"-t Rival -v 9.5 -r 4", "version      : 9.5\n", ""},
       {"-t Rival -v 9.5 -r 4", "reconnect    : 4\n", ""},
       {"-hx 127.0.0.1", "host         : 127.0.0.1\n", ""},  // only the second letter counts
       {"-teamname " + strLong, "team         : Tarvilo\n", "longer than 63 characters"},
       {"-z 1", "team         : Tarvilo\n", "(main) Unknown command option: -z"},
-      {"foo bar - x", "team         : Tarvilo\n", ""},   // pairs that are no option are skipped
-      {"-m x7", "mode         : 9\n", ""},                // later options win
-      {"-goalie", "team         : Tarvilo\n", ""},        // the goalkeeper flag needs no value
+      {"foo bar - x", "team         : Tarvilo\n", ""},  // pairs that are no option are skipped
+      {"-m x7", "mode         : 9\n", ""},              // later options win
+      {"-goalie", "team         : Tarvilo\n", ""},      // the goalkeeper flag needs no value
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.strArgs);
@@ -144,8 +146,8 @@ TEST(StartUpTest, RegistersWithTheServerAfterItsTurnInTheFormation) {
 
 TEST(StartUpTest, LogLinesGoToTheOutputFile) {
   UdpPeer sink;
-  ProcessResult r = runCommand(player("-l 1 -o log.txt -m 9 -n 1 -p " +
-                                      std::to_string(sink.port())) + " && cat log.txt");
+  ProcessResult r = runCommand(
+      player("-l 1 -o log.txt -m 9 -n 1 -p " + std::to_string(sink.port())) + " && cat log.txt");
   EXPECT_EQ(r.iStatus, 0);
   EXPECT_NE(r.strOut.find("(Connection:connection) Socket connection made with localhost:"),
             std::string::npos)
