@@ -44,14 +44,11 @@ class PlayerSettings : public GenericValues {
   PlayerSettings();
   ~PlayerSettings() override = default;
 
+  // clang-format off
 #define TARVILO_PS_ACCESSORS(key, member, Name, type, def) \
-  type get##Name() const {                                 \
-    return member;                                         \
-  }                                                        \
-  bool set##Name(type value) {                             \
-    member = value;                                        \
-    return true;                                           \
-  }
+  type get##Name() const { return member; }               \
+  bool set##Name(type value) { member = value; return true; }
+  // clang-format on
   TARVILO_PLAYER_SETTINGS(TARVILO_PS_ACCESSORS)
 #undef TARVILO_PS_ACCESSORS
 

@@ -150,28 +150,17 @@ class ServerSettings : public GenericValues {
   bool setValue(const char *strName, const char *strValue) override;
   bool readValues(const char *strFile, const char *strSeparator) override;
 
+  // clang-format off
 #define TARVILO_SS_ACCESSORS(key, member, Name, type, def) \
-  type get##Name() const {                                 \
-    return member;                                         \
-  }                                                        \
-  bool set##Name(type value) {                             \
-    member = value;                                        \
-    return true;                                           \
-  }
+  type get##Name() const { return member; }               \
+  bool set##Name(type value) { member = value; return true; }
 #define TARVILO_SS_KICK_ACCESSORS(key, member, Name, type, def) \
-  type get##Name() const {                                      \
-    return member;                                              \
-  }                                                             \
-  bool set##Name(type value) {                                  \
-    member = value;                                             \
-    recomputeMaximalKickDist();                                 \
-    return true;                                                \
-  }
+  type get##Name() const { return member; }                    \
+  bool set##Name(type value) { member = value; recomputeMaximalKickDist(); return true; }
 #define TARVILO_SS_TEXT_ACCESSORS(key, member, Name, size, def) \
-  const char *get##Name() const {                               \
-    return member;                                              \
-  }                                                             \
+  const char *get##Name() const { return member; }             \
   bool set##Name(const char *value);
+  // clang-format on
   TARVILO_SERVER_SETTINGS(TARVILO_SS_ACCESSORS, TARVILO_SS_KICK_ACCESSORS,
                           TARVILO_SS_TEXT_ACCESSORS)
 #undef TARVILO_SS_ACCESSORS
