@@ -240,6 +240,12 @@ bool Formations::readFormations(const char *strFile) {
     formations[iFormation] = fti;
   }
 
+  // A folder opens like a file and fails only when read.
+  if (in.bad()) {
+    std::cerr << "(Formations::readFormations) Could not read file '" << strFile << "'"
+              << std::endl;
+    return false;
+  }
   if (iNext != BL_NUMBER) {
     std::cerr << "(Formations::readFormations) '" << strFile
               << "' ends inside the block that begins on linenr " << iBlockLineNr

@@ -206,6 +206,11 @@ bool GenericValues::readValues(const char *strFile, const char *strSeparator) {
               << ",  error in '" << strLine << "'" << std::endl;
     bOk = false;
   }
+  // A folder opens like a file and fails only when read.
+  if (in.bad()) {
+    std::cerr << "(GenericValues::readValues) Could not read file '" << strFile << "'" << std::endl;
+    return false;
+  }
   return bOk;
 }
 

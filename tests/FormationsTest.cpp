@@ -207,6 +207,9 @@ TEST(FormationsTest, ShortLinesGiveZerosAndFileErrorsAreReported) {
   EXPECT_EQ(missing.getPlayerInFormation(), 3);
   EXPECT_EQ(missing.getPlayerType(), PT_ILLEGAL);
   testing::internal::CaptureStderr();
+  Formations folder((std::string(TARVILO_SOURCE_DIR) + "/data").c_str(), FT_INITIAL, 0);
+  EXPECT_NE(testing::internal::GetCapturedStderr().find("Could not read file"), std::string::npos);
+  testing::internal::CaptureStderr();
   Formations unnamed("", FT_INITIAL, 0);
   EXPECT_EQ(testing::internal::GetCapturedStderr(), "(Formations::Formations) No Filename given\n");
 }

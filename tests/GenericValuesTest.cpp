@@ -126,6 +126,9 @@ TEST(GenericValuesTest, MissingFileChangesNothing) {
             "(GenericValues::readValues) Could not open file '/nonexistent/dir/store.conf'\n");
   EXPECT_DOUBLE_EQ(store.d, 9.5);
   EXPECT_EQ(store.i, 3);
+  testing::internal::CaptureStderr();
+  EXPECT_FALSE(store.readValues(testing::TempDir().c_str(), ":"));  // a folder
+  EXPECT_NE(testing::internal::GetCapturedStderr().find("Could not read file"), std::string::npos);
 }
 
 TEST(GenericValuesTest, RegistrationLimits) {
