@@ -80,6 +80,8 @@ mkdir -p "$logdir"
 logdir="$(cd "$logdir" && pwd)"
 
 pids=()
+# Runs from the trap only.
+# shellcheck disable=SC2317
 stop_team() {
   trap - INT TERM
   echo "Stopping the team"
