@@ -31,18 +31,19 @@ static std::string trim(const std::string &s) {
 }
 
 bool Settings::apply(const std::string &assignment) {
-  std::size_t sep = assignment.find_first_of("= \t:");
+  std::string text = trim(assignment);
+  // Accept the real server's "server::key" spelling as well.
+  for (const char *prefix : {"server::", "player::"}) {
+    std::string p = prefix;
+    if (text.compare(0, p.size(), p) == 0) text = text.substr(p.size());
+  }
+  std::size_t sep = text.find_first_of("= \t:");
   if (sep == std::string::npos) {
     std::cerr << "(Settings::apply) expected key=value: " << assignment << "\n";
     return false;
   }
-  std::string key = trim(assignment.substr(0, sep));
-  // Accept the real server's "server::key" spelling as well.
-  for (const char *prefix : {"server::", "player::"}) {
-    std::string p = prefix;
-    if (key.compare(0, p.size(), p) == 0) key = key.substr(p.size());
-  }
-  std::string value = trim(assignment.substr(sep + 1));
+  std::string key = trim(text.substr(0, sep));
+  std::string value = trim(text.substr(sep + 1));
   if (!value.empty() && (value[0] == '=' || value[0] == ':')) value = trim(value.substr(1));
   return set(key, value);
 }
