@@ -177,7 +177,7 @@ TEST(FormTest, SimulatorMessagesHaveTheRecordedForms) {
       for (const std::string &m : c->untilThink()) msgs.push_back(m);
   }
 
-  l1.send("(done)");
+  for (TestClient *c : all) c->send("(done)");
   msgs.push_back(l1.waitFor("(think)"));
 
   std::map<std::string, int> checked;
