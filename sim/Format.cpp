@@ -29,6 +29,20 @@ void appendNum(std::string &out, double v) {
     appendInt(out, static_cast<long>(v));
     return;
   }
+  // Quantised distances are tenths: print those directly too. Within this tolerance "%g"
+  // (6 significant digits) gives exactly the decimal k / 10 for |k| < 1e6.
+  double k = std::rint(v * 10.0);
+  if (std::fabs(k) < 1e6 && std::fabs(v * 10.0 - k) <= 1e-9 * std::fabs(k)) {
+    long ik = static_cast<long>(k);
+    if (ik < 0) out += '-';
+    long a = ik < 0 ? -ik : ik;
+    appendInt(out, a / 10);
+    if (a % 10 != 0) {
+      out += '.';
+      out += static_cast<char>('0' + a % 10);
+    }
+    return;
+  }
   char buf[40];
   int n = std::snprintf(buf, sizeof buf, "%g", v);
   if (n > 0) out.append(buf, static_cast<std::size_t>(n) < sizeof buf ? static_cast<std::size_t>(n) : sizeof buf - 1);
