@@ -319,7 +319,7 @@ void Server::connectPlayer(const InitRequest &req, const sockaddr_in &from) {
     if (p.bUsed) ++used;
     if (p.bUsed && p.bGoalie) goalieTaken = true;
   }
-  if (used >= World::kTeamSize || (req.bGoalie && goalieTaken) || req.version > 19.0) {
+  if (used >= World::kTeamSize || (req.bGoalie && goalieTaken) || req.version > 19.0 || req.version < 1.0) {
     replyFromPort(from, "(error no_more_player_or_goalie_or_illegal_client_version)");
     return;
   }
