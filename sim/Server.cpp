@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "Format.h"
+#include "FullState.h"
 #include "SenseBody.h"
 
 namespace {
@@ -158,6 +159,11 @@ void Server::doStep() {
     m_buf.clear();
     appendSenseBody(m_world.players[i], m_world.time, &m_buf);
     sendTo(i, m_buf);
+    if (m_settings.fullstate[m_world.players[i].iSide]) {
+      m_buf.clear();
+      appendFullState(m_world, m_world.players[i], &m_buf);
+      sendTo(i, m_buf);
+    }
   }
   m_hearing.deliver([this](int i, const std::string &msg) { sendTo(i, msg); });
 }

@@ -144,6 +144,8 @@ void Settings::refresh() {
   windNone = s.number("wind_none") != 0.0;
   forbidKickOffOffside = s.number("forbid_kick_off_offside") != 0.0;
   useOffside = s.number("use_offside") != 0.0;
+  fullstate[0] = s.number("fullstate_l") != 0.0;
+  fullstate[1] = s.number("fullstate_r") != 0.0;
   playerTypes = static_cast<int>(m_player.number("player_types"));
   // The loop divides by these and the type table is sized by player_types: keep them usable.
   if (simulatorStep < 1) simulatorStep = 1;

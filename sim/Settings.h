@@ -39,6 +39,7 @@ class Settings {
   double visibleAngle, visibleDistance;
   double windDir, windForce, windRand;
   bool windNone, forbidKickOffOffside, useOffside;
+  bool fullstate[2];  // fullstate_l, fullstate_r
   int playerTypes;
 
   // Parameters the real server keeps but does not send to version-11 clients.

@@ -113,6 +113,18 @@ std::vector<std::string> seeObjects(const Node &see, std::vector<std::string> *b
   return out;
 }
 
+// A fullstate: its head (up to and with the ball) and one form per player.
+std::string fullstateHead(const Node &n, std::vector<std::string> *bad) {
+  Node head = n;
+  head.kids.resize(std::min<std::size_t>(n.kids.size(), 8));
+  return normalise(shape(head, bad));
+}
+std::vector<std::string> fullstatePlayers(const Node &n, std::vector<std::string> *bad) {
+  std::vector<std::string> out;
+  for (std::size_t k = 8; k < n.kids.size(); ++k) out.push_back(shape(n.kids[k], bad));
+  return out;
+}
+
 std::string kindOf(const std::string &msg) {
   std::size_t e = msg.find_first_of(" )", 1);
   return msg.substr(1, e - 1);
@@ -123,9 +135,9 @@ std::string kindOf(const std::string &msg) {
 TEST(FormTest, SimulatorMessagesHaveTheRecordedForms) {
   // The recorded forms, by message kind.
   std::map<std::string, std::set<std::string>> forms;
-  std::set<std::string> seeForms;
+  std::set<std::string> seeForms, fullstateHeads, fullstatePlayerForms;
   const char *files[] = {"init.txt", "server_param.txt", "player_param.txt", "player_type.txt", "sense_body.txt",
-                         "see.txt", "hear.txt", "error.txt", "think.txt"};
+                         "see.txt", "hear.txt", "error.txt", "think.txt", "fullstate.txt"};
   for (const char *f : files) {
     std::ifstream in(std::string(TARVILO_FIXTURES_DIR) + "/server-v11/" + f);
     ASSERT_TRUE(in) << f;
@@ -137,6 +149,9 @@ TEST(FormTest, SimulatorMessagesHaveTheRecordedForms) {
       std::vector<std::string> bad;
       if (kindOf(line) == "see") {
         for (const std::string &o : seeObjects(n, &bad)) seeForms.insert(o);
+      } else if (kindOf(line) == "fullstate") {
+        fullstateHeads.insert(fullstateHead(n, &bad));
+        for (const std::string &o : fullstatePlayers(n, &bad)) fullstatePlayerForms.insert(o);
       } else {
         forms[kindOf(line)].insert(normalise(shape(n, &bad)));
       }
@@ -149,12 +164,17 @@ TEST(FormTest, SimulatorMessagesHaveTheRecordedForms) {
                             "(g l) N", "(p S N) N N N N N N N", "(p S N) N N N N N N t", "(p S N) N N N N N N N t",
                             "(p S) N N t", "(p S) N N N t", "(p S N goalie) N", "(p S N goalie) N N N N N N t"})
     seeForms.insert(extra);
+  // Either side, goalie or not, pointing (ADIST ADIR) or not.
+  for (const char *side : {"l", "r"})
+    for (const char *kind : {"N", "g"})
+      for (const char *values : {"N N N N N N", "N N N N N N N N"})
+        fullstatePlayerForms.insert(std::string("((p ") + side + " N " + kind + ") " + values + " (stamina N N N))");
 
   // A lively session: a goalie, far and near players, pointing, tackling, speech, every view.
   std::string scenario =
       "0 player l 1 -40 0 0 0 0\n0 player l 2 -30 5 0 0 180\n0 player l 3 20 -20 0 0 -170\n"
       "0 player r 1 -36 1 0 0 180\n0 player r 2 -25 4 0.3 0.1 90\n0 ball -38 0 0.5 0.2\n";
-  SimHarness sim({"--synch", "--play-on"}, scenario);
+  SimHarness sim({"--synch", "--play-on", "--param", "fullstate_l=1"}, scenario);
   ASSERT_TRUE(sim.ok());
   TestClient l1, l2, l3, r1, r2;
   std::vector<std::string> msgs;
@@ -189,6 +209,10 @@ TEST(FormTest, SimulatorMessagesHaveTheRecordedForms) {
     if (kind == "see") {
       for (const std::string &o : seeObjects(n, &bad))
         EXPECT_TRUE(seeForms.count(o)) << "see object of an unknown form: " << o << " in " << m;
+    } else if (kind == "fullstate") {
+      EXPECT_TRUE(fullstateHeads.count(fullstateHead(n, &bad))) << "unknown fullstate head: " << m.substr(0, 200);
+      for (const std::string &o : fullstatePlayers(n, &bad))
+        EXPECT_TRUE(fullstatePlayerForms.count(o)) << "fullstate player of an unknown form: " << o;
     } else if (forms.count(kind)) {
       EXPECT_TRUE(forms[kind].count(normalise(shape(n, &bad)))) << "unknown form: " << m.substr(0, 200);
     } else {
@@ -197,6 +221,7 @@ TEST(FormTest, SimulatorMessagesHaveTheRecordedForms) {
     EXPECT_TRUE(bad.empty()) << "number not in %g form: " << (bad.empty() ? "" : bad[0]) << " in " << m.substr(0, 120);
     ++checked[kind];
   }
-  for (const char *kind : {"init", "server_param", "player_param", "player_type", "sense_body", "see", "hear", "error", "think"})
+  for (const char *kind : {"init", "server_param", "player_param", "player_type", "sense_body", "see", "hear", "error", "think",
+                           "fullstate"})
     EXPECT_GT(checked[kind], 0) << "the session produced no " << kind;
 }

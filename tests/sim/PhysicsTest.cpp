@@ -305,3 +305,30 @@ TEST(PhysicsTest, BeforeKickOffNothingMovesButDashesCost) {
   EXPECT_LT(p.dStamina, 8000);
   EXPECT_EQ(sim.world.time, 0);
 }
+
+TEST(PhysicsTest, StoppedModesMoveObjectsButHoldTheClock) {
+  struct Case { PlayMode pm; bool moves; bool clock; };
+  const Case cases[] = {{PM_PLAY_ON, true, true}, {PM_KICK_OFF_L, true, true}, {PM_GOAL_L, true, false},
+                        {PM_OFFSIDE_R, true, false}, {PM_BEFORE_KICK_OFF, false, false}, {PM_TIME_OVER, false, false}};
+  for (const Case &c : cases) {
+    SCOPED_TRACE(playModeWord(c.pm));
+    SimCore sim(c.pm);
+    sim.world.ball.pos = Vec2(0, 0);
+    sim.world.ball.vel = Vec2(1, 0);
+    sim.world.time = 10;
+    sim.physics.step();
+    EXPECT_EQ(sim.world.time, c.clock ? 11 : 10);
+    EXPECT_EQ(sim.world.ball.pos.x > 0.5, c.moves);
+  }
+}
+
+TEST(PhysicsTest, BallBouncesOffAGoalPost) {
+  SimCore sim;
+  const double postY = 14.02 / 2 + 0.06;
+  sim.world.ball.pos = Vec2(50.0, postY);
+  sim.world.ball.vel = Vec2(2.5, 0);  // straight at the post's centre
+  sim.physics.step();
+  EXPECT_LT(sim.world.ball.vel.x, 0.0) << "reflected back into the field";
+  EXPECT_LT(sim.world.ball.pos.x, 52.5 - 0.06 - 0.085 + 1e-9);
+  EXPECT_NEAR(sim.world.ball.vel.length(), 2.5 * 0.94, 1e-9) << "the speed is kept";
+}

@@ -243,3 +243,39 @@ TEST(SessionTest, RealTimeCyclesAdvanceOnTheirOwn) {
   EXPECT_EQ(t1, t0 + 1);
   EXPECT_EQ(t2, t0 + 2);
 }
+
+TEST(SessionTest, FullstateFollowsSenseBodyForItsSide) {
+  SimHarness sim({"--synch", "--no-noise", "--param", "fullstate_l=1"});
+  ASSERT_TRUE(sim.ok());
+  TestClient l, r;
+  ASSERT_FALSE(l.init(sim.port(), "(init TeamA (version 11))").empty());
+  ASSERT_FALSE(r.init(sim.port(), "(init TeamB (version 11))").empty());
+  cycleAll({&l, &r}, {"(move -20 5)", "(move -10 0)"});
+  std::vector<std::vector<std::string>> c = cycleAll({&l, &r});
+  ASSERT_GE(c[0].size(), 2u);
+  std::size_t sb = 0;
+  while (sb < c[0].size() && c[0][sb].compare(0, 11, "(sense_body") != 0) ++sb;
+  ASSERT_LT(sb + 1, c[0].size());
+  const std::string &fs = c[0][sb + 1];
+  const std::string head = "(fullstate 0 (pmode before_kick_off) (vmode high normal)";
+  EXPECT_EQ(fs.compare(0, head.size(), head), 0) << fs;
+  EXPECT_NE(fs.find("(count 0 0 0 0 1 0 0 0)"), std::string::npos) << "the receiver's counters, fullstate order";
+  EXPECT_NE(fs.find("((p l 1 0) -20 5 0 0 0 0 (stamina 8000 1 1))"), std::string::npos) << fs;
+  EXPECT_NE(fs.find("((p r 1 0) 10 -0 0 0 180 0 (stamina 8000 1 1))"), std::string::npos)
+      << "a right player's move is mirrored into global coordinates: " << fs;
+  EXPECT_EQ(findMsg(c[1], "(fullstate"), "") << "fullstate_r is off";
+}
+
+TEST(SessionTest, CommandsBeforeAFaultAreCarriedOut) {
+  SimHarness sim(syncArgs());
+  ASSERT_TRUE(sim.ok());
+  TestClient a;
+  ASSERT_FALSE(a.init(sim.port(), "(init TeamA (version 11))").empty());
+  a.cycle();
+  a.send("(turn 30)(foo)");
+  EXPECT_EQ(a.waitFor("(error"), "(error illegal_command_form)");
+  a.send("(change_player_type 2 3)");
+  EXPECT_EQ(a.waitFor("(error"), "(error illegal_command_form)");
+  std::vector<std::string> msgs = a.cycle();
+  EXPECT_EQ(field(findMsg(msgs, "(sense_body"), "turn"), 1);
+}
