@@ -4,6 +4,10 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds="${FUZZ_SECONDS:-20}"
+if ! command -v clang++ >/dev/null; then
+  echo "fuzz.sh needs clang++ with libFuzzer (Debian: clang, libclang-rt-dev)"
+  exit 1
+fi
 
 CXX=clang++ cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DTARVILO_FUZZ=ON -DTARVILO_TESTS=OFF -DTARVILO_BENCHMARKS=OFF

@@ -30,7 +30,9 @@ void appendSenseBody(const Player &p, int time, std::string *out) {
   fmt::appendNum(*out, std::rint(p.vel.length() * 100.0) / 100.0);
   *out += ' ';
   // Relative to the head; with no speed this reads -(body + neck), as the real server's does.
-  fmt::appendInt(*out, static_cast<long>(normalizeDeg(p.vel.dirDeg() - p.headDir())));
+  // That server's range here is [-180, 180): a player at rest facing 180 reads -180.
+  long speedDir = static_cast<long>(normalizeDeg(p.vel.dirDeg() - p.headDir()));
+  fmt::appendInt(*out, speedDir == 180 ? -180 : speedDir);
   *out += ") (head_angle ";
   fmt::appendInt(*out, static_cast<long>(p.dNeck));
   *out += ')';

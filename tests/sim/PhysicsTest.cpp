@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "SenseBody.h"
 #include "SimCore.h"
 
 TEST(PhysicsTest, DashFromRestMovesPointSixAndKeepsPointTwoFour) {
@@ -331,4 +332,12 @@ TEST(PhysicsTest, BallBouncesOffAGoalPost) {
   EXPECT_LT(sim.world.ball.vel.x, 0.0) << "reflected back into the field";
   EXPECT_LT(sim.world.ball.pos.x, 52.5 - 0.06 - 0.085 + 1e-9);
   EXPECT_NEAR(sim.world.ball.vel.length(), 2.5 * 0.94, 1e-9) << "the speed is kept";
+}
+
+TEST(PhysicsTest, SenseBodyOfAPlayerAtRestFacingBack) {
+  SimCore sim;
+  Player &p = sim.add(1, 1, 10, 0, 180);
+  std::string out;
+  appendSenseBody(p, 0, &out);
+  EXPECT_NE(out.find("(speed 0 -180)"), std::string::npos) << out;
 }
