@@ -17,6 +17,7 @@
 namespace {
 const std::size_t kMaxDatagram = 8192;  // the real server reads at most this much
 const int kLoopStepMs = 10;
+const int kMaxMissedDones = 20;
 }  // namespace
 
 Server::Server(const Options &options)
@@ -198,6 +199,19 @@ void Server::thinkAndWait() {
   for (int i = 0; i < World::kMaxPlayers; ++i)
     if (m_world.players[i].bConnected) sendTo(i, "(think)");
   serveUntil(clock::now() + std::chrono::milliseconds(m_options.synchTimeoutMs), true);
+  // Like the real server, give up on a match whose players stopped answering; a field with
+  // nobody on it is still waiting for its players, not abandoned.
+  bool anyone = false;
+  for (const Player &p : m_world.players) anyone = anyone || p.bConnected;
+  if (anyone && !allDone() && m_world.time > 0) {
+    if (++m_iMissedDones > kMaxMissedDones) {
+      std::cerr << "(Server::thinkAndWait) no (done) from every player in " << m_iMissedDones
+                << " cycles running: stopping\n";
+      stop();
+    }
+  } else {
+    m_iMissedDones = 0;
+  }
 }
 
 // ---- sockets --------------------------------------------------------------------------------

@@ -99,6 +99,7 @@ class Server {
   long long m_ms = 0;            // schedule time, in steps of 10 ms
   long long m_tick = 0;          // visual ticks so far
   bool m_bThought = false;       // a think-and-wait ran in this scheduleTick
+  int m_iMissedDones = 0;        // consecutive synchronous cycles that timed out
 
   std::string m_serverParamMsg, m_playerParamMsg;
   std::vector<std::string> m_typeMsgs;
