@@ -279,3 +279,18 @@ TEST(SessionTest, CommandsBeforeAFaultAreCarriedOut) {
   std::vector<std::string> msgs = a.cycle();
   EXPECT_EQ(field(findMsg(msgs, "(sense_body"), "turn"), 1);
 }
+
+TEST(SessionTest, SynchronousModeGivesUpOnSilentPlayers) {
+  SimHarness sim({"--synch", "--play-on", "--synch-timeout", "20"});
+  ASSERT_TRUE(sim.ok());
+  TestClient a;
+  ASSERT_FALSE(a.init(sim.port(), "(init TeamA (version 11))").empty());
+  int senseBodies = 0;
+  for (int i = 0; i < 200; ++i) {
+    std::string m = a.waitFor("(sense_body", 1000);
+    if (m.empty()) break;
+    ++senseBodies;
+  }
+  EXPECT_GE(senseBodies, 20);
+  EXPECT_LT(senseBodies, 40) << "the simulator stopped after 20 cycles without (done)";
+}
