@@ -18,10 +18,11 @@
 
 class SimHarness {
  public:
-  // extra: more tarvilo_sim options; the harness adds a free loopback port and a fixed seed.
+  // extra: more tarvilo_sim options; the harness adds a free loopback port, a fixed seed and a
+  // long synchronous time-out, so that a slow (sanitizer) run never steps without a client.
   explicit SimHarness(std::vector<std::string> extra, const std::string &scenario = "") {
     std::vector<std::string> args = {"tarvilo_sim", "--port", "0", "--bind", "127.0.0.1", "--seed", "7",
-                                     "--control-port", "0"};
+                                     "--control-port", "0", "--synch-timeout", "10000"};
     if (!scenario.empty()) {
       m_scenarioPath = ::testing::TempDir() + "sim_scenario_" + std::to_string(::getpid()) + "_" +
                        std::to_string(reinterpret_cast<std::uintptr_t>(this)) + ".txt";
