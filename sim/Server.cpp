@@ -274,11 +274,11 @@ void Server::readPlayerPort() {
 }
 
 void Server::readClient(int idx) {
-  for (int k = 0; k < 64 && m_clients[idx].isOpen(); ++k) {
-    ssize_t n = ::recv(m_clients[idx].fd(), m_recv.data(), kMaxDatagram, 0);
-    if (n < 0) return;
-    handleCommands(idx, m_recv.data(), static_cast<std::size_t>(n));
-  }
+  // One datagram per wake-up: poll reports the socket again if more wait, which costs less than
+  // a recv that finds nothing, and no client can hold the loop.
+  if (!m_clients[idx].isOpen()) return;
+  ssize_t n = ::recv(m_clients[idx].fd(), m_recv.data(), kMaxDatagram, 0);
+  if (n >= 0) handleCommands(idx, m_recv.data(), static_cast<std::size_t>(n));
 }
 
 void Server::readControl() {
