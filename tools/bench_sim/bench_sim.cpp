@@ -1,6 +1,10 @@
 // Synchronous-mode cycles with 22 connected clients that only answer (done). The clients' own
 // work (sending (done), reading what the simulator sent) runs with the timer paused, so the
 // figure is the simulator's work per cycle: step, sense_body, see, think and reading the dones.
+//
+// Measured on the project's 2-core machine (RelWithDebInfo, shared with other jobs): 2400 to 3300
+// cycles per second, about 0.3 to 0.4 ms per cycle, most of it in the kernel's UDP send path
+// (22 sense_body, about 15 see and 22 think datagrams per cycle). Real time needs 10 per second.
 #include <arpa/inet.h>
 #include <benchmark/benchmark.h>
 #include <poll.h>
