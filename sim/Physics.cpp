@@ -50,12 +50,13 @@ void Physics::turn(Player &p, double moment) {
   double m = clampTo(moment, m_s.minMoment, m_s.maxMoment);
   double noise = 1.0 + m_rng.noiseUniform(-m_s.playerRand, m_s.playerRand);
   double actual = noise * m / (1.0 + p.type.inertiaMoment * p.vel.length());
-  p.dBodyPending = normalizeDeg(p.dBodyPending + actual);
+  // From the effective direction: before the first step it can differ from the pending one.
+  p.dBodyPending = normalizeDeg(p.dBody + actual);
 }
 
 void Physics::turnNeck(Player &p, double moment) {
   double m = clampTo(moment, m_s.minNeckMoment, m_s.maxNeckMoment);
-  p.dNeckPending = clampTo(p.dNeckPending + m, m_s.minNeckAng, m_s.maxNeckAng);
+  p.dNeckPending = clampTo(p.dNeck + m, m_s.minNeckAng, m_s.maxNeckAng);
 }
 
 bool Physics::kickable(const Player &p) const {

@@ -359,7 +359,10 @@ void Server::connectPlayer(const InitRequest &req, const sockaddr_in &from) {
   p.iVersion = static_cast<int>(req.version);
   p.type = m_world.types[0];
   p.pos = Vec2(side == 0 ? -3.0 * unum : 3.0 * unum, -37.0);
-  p.dBody = p.dBodyPending = side == 0 ? 0.0 : 180.0;
+  // The real server's start: a right player faces 180 until the first step makes the pending
+  // direction, 0 for both sides, effective. Recorded messages show right players at 0.
+  p.dBody = side == 0 ? 0.0 : 180.0;
+  p.dBodyPending = 0.0;
   m_physics.resetBody(p);
   m_bPollDirty = true;
 

@@ -225,3 +225,66 @@ TEST(FormTest, SimulatorMessagesHaveTheRecordedForms) {
                            "fullstate"})
     EXPECT_GT(checked[kind], 0) << "the session produced no " << kind;
 }
+
+// The opening of the recorded match, replayed: two players a side at their start poses. The
+// left goalie's see must equal the recorded one, object for object, except where a random draw
+// (distance between 20 and 40 m) may have dropped values.
+TEST(FormTest, ReplaysARecordedSee) {
+  std::ifstream in(std::string(TARVILO_FIXTURES_DIR) + "/server-v11/see.txt");
+  std::string recorded;
+  for (int i = 0; i < 4; ++i) std::getline(in, recorded);
+  SimHarness sim({"--synch", "--no-noise"});
+  ASSERT_TRUE(sim.ok());
+  TestClient l1, l2, r1, r2;
+  ASSERT_EQ(l1.init(sim.port(), "(init Tarvilo (version 11) (goalie))"), "(init l 1 before_kick_off)");
+  ASSERT_EQ(l2.init(sim.port(), "(init Tarvilo (version 11))"), "(init l 2 before_kick_off)");
+  ASSERT_EQ(r1.init(sim.port(), "(init Rival (version 11) (goalie))"), "(init r 1 before_kick_off)");
+  ASSERT_EQ(r2.init(sim.port(), "(init Rival (version 11))"), "(init r 2 before_kick_off)");
+  std::vector<TestClient *> all = {&l1, &l2, &r1, &r2};
+  std::string see;
+  for (int round = 0; round < 4 && see.empty(); ++round) {
+    for (TestClient *c : all) c->send("(done)");
+    std::vector<std::vector<std::string>> got;
+    for (TestClient *c : all) got.push_back(c->untilThink());
+    see = findMsg(got[0], "(see ");
+  }
+  ASSERT_FALSE(see.empty());
+  Node want, have;
+  ASSERT_TRUE(readSexp(recorded, &want));
+  ASSERT_TRUE(readSexp(see, &have));
+  ASSERT_EQ(have.kids.size(), want.kids.size()) << see << "\n" << recorded;
+  for (std::size_t k = 2; k < want.kids.size(); ++k) {
+    std::vector<std::string> bad;
+    std::string w = shape(want.kids[k].kids[0], &bad), h = shape(have.kids[k].kids[0], &bad);
+    const Node &wo = want.kids[k], &ho = have.kids[k];
+    double q = std::strtod(wo.kids[1].atom.c_str(), nullptr);
+    bool randomZone = q > 20.0 && q < 40.0;
+    std::vector<std::string> wv, hv;
+    for (std::size_t v = 1; v < wo.kids.size(); ++v) wv.push_back(wo.kids[v].atom);
+    for (std::size_t v = 1; v < ho.kids.size(); ++v) hv.push_back(ho.kids[v].atom);
+    if (!randomZone) {
+      EXPECT_EQ(h, w);
+      EXPECT_EQ(hv, wv) << w;
+      continue;
+    }
+    // In the random zone the shorter form keeps the distance and direction.
+    std::size_t common = std::min(wv.size(), hv.size());
+    EXPECT_GE(common, 2u) << w;
+    for (std::size_t v = 0; v < common; ++v) EXPECT_EQ(hv[v], wv[v]) << w;
+  }
+}
+
+TEST(FormTest, ReplaysARecordedFullstateAndSenseBody) {
+  std::ifstream fsIn(std::string(TARVILO_FIXTURES_DIR) + "/server-v11/fullstate.txt");
+  std::ifstream sbIn(std::string(TARVILO_FIXTURES_DIR) + "/server-v11/sense_body.txt");
+  std::string fsRecorded, sbRecorded;
+  std::getline(fsIn, fsRecorded);
+  std::getline(sbIn, sbRecorded);
+  SimHarness sim({"--synch", "--no-noise", "--param", "fullstate_l=1"});
+  ASSERT_TRUE(sim.ok());
+  TestClient l1;
+  ASSERT_EQ(l1.init(sim.port(), "(init Tarvilo (version 11) (goalie))"), "(init l 1 before_kick_off)");
+  std::vector<std::string> msgs = l1.cycle();
+  EXPECT_EQ(findMsg(msgs, "(fullstate"), fsRecorded);
+  EXPECT_EQ(findMsg(msgs, "(sense_body"), sbRecorded);
+}

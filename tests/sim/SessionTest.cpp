@@ -206,6 +206,8 @@ TEST(SessionTest, RightPlayerMovesInItsOwnFrame) {
   TestClient r;
   ASSERT_EQ(r.init(sim.port(), "(init TeamB (version 11))"), "(init r 1 before_kick_off)");
   cycleAll({&a, &r}, {"", "(move -10 0)"});
+  // Like the real server, a right player faces global 0 after the first step: turn to the centre.
+  cycleAll({&a, &r}, {"", "(turn 180)"});
   std::string see;
   for (int i = 0; i < 4 && see.empty(); ++i) see = findMsg(cycleAll({&a, &r})[1], "(see ");
   // Facing 180 from (10, 0), the centre flag is 10 m straight ahead.
@@ -261,7 +263,7 @@ TEST(SessionTest, FullstateFollowsSenseBodyForItsSide) {
   EXPECT_EQ(fs.compare(0, head.size(), head), 0) << fs;
   EXPECT_NE(fs.find("(count 0 0 0 0 1 0 0 0)"), std::string::npos) << "the receiver's counters, fullstate order";
   EXPECT_NE(fs.find("((p l 1 0) -20 5 0 0 0 0 (stamina 8000 1 1))"), std::string::npos) << fs;
-  EXPECT_NE(fs.find("((p r 1 0) 10 -0 0 0 180 0 (stamina 8000 1 1))"), std::string::npos)
+  EXPECT_NE(fs.find("((p r 1 0) 10 -0 0 0 0 0 (stamina 8000 1 1))"), std::string::npos)
       << "a right player's move is mirrored into global coordinates: " << fs;
   EXPECT_EQ(findMsg(c[1], "(fullstate"), "") << "fullstate_r is off";
 }
