@@ -296,3 +296,32 @@ TEST(SessionTest, SynchronousModeGivesUpOnSilentPlayers) {
   EXPECT_GE(senseBodies, 20);
   EXPECT_LT(senseBodies, 40) << "the simulator stopped after 20 cycles without (done)";
 }
+
+TEST(SessionTest, KickAndTurnResultsOverTheWire) {
+  SimHarness sim(syncArgs(), "0 player l 1 -10 0 0 0 0\n0 ball -9.5 0\n");
+  ASSERT_TRUE(sim.ok());
+  TestClient a;
+  ASSERT_FALSE(a.init(sim.port(), "(init TeamA (version 11))").empty());
+  int t = timeOf(findMsg(a.cycle("(change_view narrow high)"), "(sense_body"));
+  // ep = 100 * 0.027 * (1 - 0.25 * 0.115 / 0.7); after the step the ball is ep ahead, moving ep * 0.94.
+  const double ep = 100 * 0.027 * (1 - 0.25 * (0.5 - 0.385) / 0.7);
+  const double d = 0.5 + ep;
+  const double dist = reported(d, 0.1);
+  const double distChg = dist * 0.02 * std::rint(ep * 0.94 / d / 0.02);
+  std::ostringstream ball;
+  ball << "((b) " << dist << " 0 " << distChg << " 0)";
+  std::vector<std::string> msgs = a.cycle("(kick 100 0)");
+  EXPECT_EQ(field(findMsg(msgs, "(sense_body"), "kick"), 1);
+  // A see of this cycle may also come after its (think), so look into the next cycle too.
+  std::vector<std::string> later = a.cycle();
+  msgs.insert(msgs.end(), later.begin(), later.end());
+  std::string see;
+  for (const std::string &m : msgs)
+    if (m.compare(0, 5, "(see ") == 0 && timeOf(m) == t + 1) see = m;
+  EXPECT_NE(see.find(ball.str()), std::string::npos) << ball.str() << " in " << see;
+
+  a.cycle("(change_view normal high)(turn 30)");
+  see.clear();
+  for (int i = 0; i < 4 && see.empty(); ++i) see = findMsg(a.cycle(), "(see ");
+  EXPECT_NE(see.find("((f c) 10 -30 0 0)"), std::string::npos) << "the body turned by exactly 30: " << see;
+}
