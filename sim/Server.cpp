@@ -97,7 +97,9 @@ bool Server::open() {
   for (const HeteroType &t : m_world.types) m_typeMsgs.push_back(t.message());
   for (Player &p : m_world.players) p.type = m_world.types[0];
   if (m_options.bPlayOn) m_world.playMode = PM_PLAY_ON;
+  // Mode changes set up before anyone connects are not news to the players who join later.
   applyScenario();
+  m_referee.takeAnnouncements(&m_announcements);
   m_announcements.clear();
   return true;
 }
