@@ -66,7 +66,7 @@ bool ParamSet::set(const std::string &key, const std::string &value) {
     std::cerr << "(ParamSet::set) bad number for " << key << ": " << value << "\n";
     return false;
   }
-  if ((spec.kind == kInt && (v != std::rint(v) || std::fabs(v) > 2e9)) ||
+  if ((spec.kind == kInt && (v != std::rint(v) || std::fabs(v) > 1e10)) ||
       (spec.kind == kBool && v != 0.0 && v != 1.0)) {
     std::cerr << "(ParamSet::set) wrong kind of value for " << key << ": " << value << "\n";
     return false;

@@ -64,6 +64,10 @@ bool Server::open() {
       return false;
     }
   }
+  if (m_settings.port < 0 || m_settings.port > 65535) {
+    std::cerr << "(Server::open) port out of range: " << m_settings.port << "\n";
+    return false;
+  }
   if (::inet_pton(AF_INET, m_options.bindAddress.c_str(), &m_bindAddr) != 1) {
     std::cerr << "(Server::open) bad bind address " << m_options.bindAddress << "\n";
     return false;
@@ -89,7 +93,7 @@ bool Server::open() {
   m_rng.setNoise(!m_options.bNoNoise);
   // Clients are told what was actually used: the bound port and the seed of the types.
   m_settings.set("port", std::to_string(m_port));
-  m_settings.set("random_seed", std::to_string(seed % 2000000000u));
+  m_settings.set("random_seed", std::to_string(seed));
   m_world.types = generateTypes(m_settings, m_rng);
   m_serverParamMsg = m_settings.server().message();
   m_playerParamMsg = m_settings.player().message();

@@ -1,5 +1,6 @@
 #include "Settings.h"
 
+#include <climits>
 #include <fstream>
 #include <iostream>
 
@@ -70,6 +71,13 @@ bool Settings::loadFile(const std::string &path) {
   return true;
 }
 
+// Int parameters may be given up to 1e10 (random_seed is unsigned): keep the copies in range.
+static int asInt(double v) {
+  if (v >= static_cast<double>(INT_MAX)) return INT_MAX;
+  if (v <= static_cast<double>(INT_MIN)) return INT_MIN;
+  return static_cast<int>(v);
+}
+
 void Settings::refresh() {
   const ParamSet &s = m_server;
   audioCutDist = s.number("audio_cut_dist");
@@ -79,7 +87,7 @@ void Settings::refresh() {
   ballSize = s.number("ball_size");
   ballSpeedMax = s.number("ball_speed_max");
   ballWeight = s.number("ball_weight");
-  catchBanCycle = static_cast<int>(s.number("catch_ban_cycle"));
+  catchBanCycle = asInt(s.number("catch_ban_cycle"));
   catchProbability = s.number("catch_probability");
   catchableAreaL = s.number("catchable_area_l");
   catchableAreaW = s.number("catchable_area_w");
@@ -91,10 +99,10 @@ void Settings::refresh() {
   effortInit = s.number("effort_init");
   effortMin = s.number("effort_min");
   goalWidth = s.number("goal_width");
-  goalieMaxMoves = static_cast<int>(s.number("goalie_max_moves"));
-  hearDecay = static_cast<int>(s.number("hear_decay"));
-  hearInc = static_cast<int>(s.number("hear_inc"));
-  hearMax = static_cast<int>(s.number("hear_max"));
+  goalieMaxMoves = asInt(s.number("goalie_max_moves"));
+  hearDecay = asInt(s.number("hear_decay"));
+  hearInc = asInt(s.number("hear_inc"));
+  hearMax = asInt(s.number("hear_max"));
   inertiaMoment = s.number("inertia_moment");
   kickPowerRate = s.number("kick_power_rate");
   kickRand = s.number("kick_rand");
@@ -113,24 +121,24 @@ void Settings::refresh() {
   playerSize = s.number("player_size");
   playerSpeedMax = s.number("player_speed_max");
   playerWeight = s.number("player_weight");
-  pointToBan = static_cast<int>(s.number("point_to_ban"));
-  pointToDuration = static_cast<int>(s.number("point_to_duration"));
-  port = static_cast<int>(s.number("port"));
+  pointToBan = asInt(s.number("point_to_ban"));
+  pointToDuration = asInt(s.number("point_to_duration"));
+  port = asInt(s.number("port"));
   quantizeStep = s.number("quantize_step");
   quantizeStepL = s.number("quantize_step_l");
   recoverDec = s.number("recover_dec");
   recoverDecThr = s.number("recover_dec_thr");
   recoverInit = s.number("recover_init");
   recoverMin = s.number("recover_min");
-  sayMsgSize = static_cast<int>(s.number("say_msg_size"));
-  sendStep = static_cast<int>(s.number("send_step"));
-  senseBodyStep = static_cast<int>(s.number("sense_body_step"));
-  simulatorStep = static_cast<int>(s.number("simulator_step"));
+  sayMsgSize = asInt(s.number("say_msg_size"));
+  sendStep = asInt(s.number("send_step"));
+  senseBodyStep = asInt(s.number("sense_body_step"));
+  simulatorStep = asInt(s.number("simulator_step"));
   staminaIncMax = s.number("stamina_inc_max");
   staminaMax = s.number("stamina_max");
   synchMode = s.number("synch_mode") != 0.0;
-  synchOffset = static_cast<int>(s.number("synch_offset"));
-  tackleCycles = static_cast<int>(s.number("tackle_cycles"));
+  synchOffset = asInt(s.number("synch_offset"));
+  tackleCycles = asInt(s.number("tackle_cycles"));
   tackleBackDist = s.number("tackle_back_dist");
   tackleDist = s.number("tackle_dist");
   tackleExponent = s.number("tackle_exponent");
@@ -146,11 +154,12 @@ void Settings::refresh() {
   useOffside = s.number("use_offside") != 0.0;
   fullstate[0] = s.number("fullstate_l") != 0.0;
   fullstate[1] = s.number("fullstate_r") != 0.0;
-  playerTypes = static_cast<int>(m_player.number("player_types"));
+  playerTypes = asInt(m_player.number("player_types"));
   // The loop divides by these and the type table is sized by player_types: keep them usable.
   if (simulatorStep < 1) simulatorStep = 1;
   if (sendStep < 4) sendStep = 4;
   if (senseBodyStep < 1) senseBodyStep = 1;
+  if (synchOffset < 0) synchOffset = 0;
   if (playerTypes < 1) playerTypes = 1;
   if (playerTypes > 64) playerTypes = 64;
 }

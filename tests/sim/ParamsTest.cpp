@@ -85,3 +85,12 @@ TEST(ParamsTest, OverridesFromCommandLineFormsAndFile) {
   EXPECT_FALSE(s.loadFile(path));
   std::remove(path.c_str());
 }
+
+TEST(ParamsTest, HugeIntegersStayInRange) {
+  Settings s;
+  EXPECT_TRUE(s.apply("half_time=5000000000"));
+  EXPECT_TRUE(s.apply("simulator_step=-5000000000"));
+  EXPECT_EQ(s.simulatorStep, 1) << "steps stay usable";
+  EXPECT_TRUE(s.apply("random_seed=4294967295"));
+  EXPECT_NE(s.player().message().find("(random_seed 4294967295)"), std::string::npos);
+}
