@@ -341,3 +341,27 @@ TEST(PhysicsTest, SenseBodyOfAPlayerAtRestFacingBack) {
   appendSenseBody(p, 0, &out);
   EXPECT_NE(out.find("(speed 0 -180)"), std::string::npos) << out;
 }
+
+TEST(PhysicsTest, MotionAndKickNoiseStayWithinTheirBounds) {
+  SimCore sim(PM_PLAY_ON, true);
+  bool differed = false;
+  for (int i = 0; i < 200; ++i) {
+    Player &p = sim.add(0, 1, -10, 0, 0);
+    p.vel = Vec2();
+    p.bBodyDone = false;
+    sim.world.ball = Ball();
+    sim.world.ball.pos = Vec2(-9.5, 0);
+    sim.run(p, "(kick 100 0)");
+    Vec2 start = sim.world.ball.pos;
+    sim.run(p, "(dash 100)");  // dropped: the kick used the slot
+    sim.physics.step();
+    // Kick noise: at most kick_rand * (pos_rate + speed_rate) = 0.1 * (0.541 + 0.5); then ball_rand 5 %.
+    double moved = (sim.world.ball.pos - start).length();
+    double ep = 100 * 0.027 * (1 - 0.25 * 0.115 / 0.7);
+    double kickNoise = 0.1 * (0.5 + 0.25 * 0.115 / 0.7 + 0.5);
+    EXPECT_LE(moved, (ep + kickNoise) * 1.05 + 1e-9);
+    EXPECT_GE(moved, (ep - kickNoise) * 0.95 - 1e-9);
+    differed = differed || std::fabs(moved - ep) > 1e-6;
+  }
+  EXPECT_TRUE(differed) << "noise is on by default";
+}
