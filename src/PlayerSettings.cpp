@@ -1,4 +1,7 @@
 #include "PlayerSettings.h"
 
-// Settings files are read once the settings store exists; until then nothing is read.
-bool PlayerSettings::readValues(const char *, const char *) { return false; }
+PlayerSettings::PlayerSettings() : GenericValues("PlayerSettings", MAX_PLAYER_SETTINGS) {
+#define TARVILO_PS_REGISTER(key, member, Name, type, def) addSetting(key, &member);
+  TARVILO_PLAYER_SETTINGS(TARVILO_PS_REGISTER)
+#undef TARVILO_PS_REGISTER
+}

@@ -17,6 +17,14 @@ class SenseHandler {
   void handleMessagesFromServer();
   bool analyzeMessage(char *strMsg);
 
+  // Copies the value of one "(key value)" element of a parameter message into the server
+  // settings. The key counts only where it begins an element, so "port" never takes the value of
+  // "coach_port".
+  bool readServerParam(const char *strParam, char *strMsg);
+  bool analyzeServerParamMessage(char *strMsg);
+  bool analyzePlayerParamMessage(char *strMsg);
+  bool analyzePlayerTypeMessage(char *strMsg);
+
  private:
   Connection *connection;
   WorldModel *WM;

@@ -194,7 +194,14 @@ int main(int argc, char *argv[]) {
   LogDraw.setOutputStream(bSuppliedLogDrawFile ? static_cast<std::ostream &>(osDraw) : std::cout);
   Log.restartTimer();
 
-  Formations fs(strFormations, static_cast<FormationT>(cs.getInitialFormation()), iNr - 1);
+  // The setting comes from a file: a number that names no formation is no FormationT at all.
+  int iFormation = cs.getInitialFormation();
+  if (iFormation < FT_ILLEGAL || iFormation >= MAX_FORMATION_TYPES) {
+    std::cerr << "(main) initial_formation " << iFormation << " is no formation (0 to "
+              << MAX_FORMATION_TYPES - 1 << "); " << FT_433_OFFENSIVE << " is used" << std::endl;
+    iFormation = FT_433_OFFENSIVE;
+  }
+  Formations fs(strFormations, static_cast<FormationT>(iFormation), iNr - 1);
   WorldModel wm(&ss, &cs, &fs);
   Connection c(strHost, iPort, SenseHandler::MAX_MSG);
   ActHandler a(&c, &wm, &ss);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <fstream>
 #include <thread>
 
 #include "support/Process.h"
@@ -74,24 +75,26 @@ TEST(StartUpTest, CommandLineEffectsShowInTheInfoOutput) {
   };
   const std::string strLong(70, 'T');
   const Case cases[] = {
-      {"", "team         : Tarvilo\nport         : " + std::to_string(sink.port()) +
-               "\nhost         : localhost\nversion      : 11\nmode         : 9\n"
-               "playernr     : 1\nreconnect    : -1\n0 \n0 \n", ""},
+      {"",
+       "team         : Tarvilo\nport         : " + std::to_string(sink.port()) +
+           "\nhost         : localhost\nversion      : 11\nmode         : 9\n"
+           "playernr     : 1\nreconnect    : -1\n0 \n0 \n",
+       ""},
       {"-l 1..5 -d 100-110", "0 1 2 3 4 5 \n0 100 101 102 103 104 105 106 107 108 109 110 \n", ""},
       {"-l 1-3", "\n0 1 2 3 \n0 \n", ""},
       {"-l 3,7,100-102", "\n0 3 7 100 101 102 \n0 \n", ""},
       {"-l '2 5'", "\n0 2 5 \n0 \n", ""},
-      {"-l 0", "\n0 \n0 \n", ""},           // a 0 ends the list at once
-      {"-l 4..0", "\n0 4 \n0 \n", ""},      // an upper bound of 0 means the single level
+      {"-l 0", "\n0 \n0 \n", ""},       // a 0 ends the list at once
+      {"-l 4..0", "\n0 4 \n0 \n", ""},  // an upper bound of 0 means the single level
       {"-t Rival -v 9.5 -r 4", "team         : Rival\n", ""},
       {"-t Rival -v 9.5 -r 4", "version      : 9.5\n", ""},
       {"-t Rival -v 9.5 -r 4", "reconnect    : 4\n", ""},
       {"-hx 127.0.0.1", "host         : 127.0.0.1\n", ""},  // only the second letter counts
       {"-teamname " + strLong, "team         : Tarvilo\n", "longer than 63 characters"},
       {"-z 1", "team         : Tarvilo\n", "(main) Unknown command option: -z"},
-      {"foo bar - x", "team         : Tarvilo\n", ""},   // pairs that are no option are skipped
-      {"-m x7", "mode         : 9\n", ""},                // later options win
-      {"-goalie", "team         : Tarvilo\n", ""},        // the goalkeeper flag needs no value
+      {"foo bar - x", "team         : Tarvilo\n", ""},  // pairs that are no option are skipped
+      {"-m x7", "mode         : 9\n", ""},              // later options win
+      {"-goalie", "team         : Tarvilo\n", ""},      // the goalkeeper flag needs no value
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.strArgs);
@@ -143,8 +146,8 @@ TEST(StartUpTest, RegistersWithTheServerAfterItsTurnInTheFormation) {
 
 TEST(StartUpTest, LogLinesGoToTheOutputFile) {
   UdpPeer sink;
-  ProcessResult r = runCommand(player("-l 1 -o log.txt -m 9 -n 1 -p " +
-                                      std::to_string(sink.port())) + " && cat log.txt");
+  ProcessResult r = runCommand(
+      player("-l 1 -o log.txt -m 9 -n 1 -p " + std::to_string(sink.port())) + " && cat log.txt");
   EXPECT_EQ(r.iStatus, 0);
   EXPECT_NE(r.strOut.find("(Connection:connection) Socket connection made with localhost:"),
             std::string::npos)
@@ -166,4 +169,71 @@ TEST(StartUpTest, ConsoleModeRunsUntilQuit) {
                                " >/dev/null; echo $(( ($(date +%s%N) - s) / 1000000 )))'");
   EXPECT_EQ(r.iStatus, 0);
   EXPECT_GE(std::atoi(r.strOut.c_str()), 900) << r.strOut;
+}
+
+// The settings and formations files named on the command line shape the registration: the
+// formation (and so the goalkeeper role) comes from the formations file and the client settings,
+// the waits around the message from the server settings' cycle length.
+TEST(StartUpTest, SettingsAndFormationsFilesReachTheRegistration) {
+  const std::string strData = std::string(TARVILO_SOURCE_DIR) + "/data";
+  const std::string strClient = testing::TempDir() + "startup_client.conf";
+  const std::string strServer = testing::TempDir() + "startup_server.conf";
+  std::ofstream(strClient) << "# no formation in slot 0\ninitial_formation : 0\n";
+  std::ofstream(strServer) << "simulator_step : 700\nport : 7000\n";
+  const std::string strNoFormation = testing::TempDir() + "startup_noformation.conf";
+  std::ofstream(strNoFormation) << "initial_formation : 9\n";
+  struct Case {
+    std::string strCommand;  // before the server options
+    std::string strMessage;
+    double dMinSeconds;
+    std::string strErr = "";  // must appear on the error stream
+  };
+  const Case cases[] = {
+      {player("-n 1 -f " + strData + "/formations.conf"),
+       "(init Tarvilo (version 11.000000) (goalie))", 0.0},
+      {"cd " + strData + " && " + player("-n 1"), "(init Tarvilo (version 11.000000) (goalie))",
+       0.0},  // formations.conf of the working folder
+      {player("-n 2 -f " + strData + "/formations.conf"), "(init Tarvilo (version 11.000000))",
+       0.5},
+      {player("-n 1 -c " + strClient + " -f " + strData + "/formations.conf"),
+       "(init Tarvilo (version 11.000000))", 0.0},  // initial_formation 0 has no goalkeeper
+      // A cycle of 700 ms: the agent waits one before it sends; the file's port is not used.
+      {player("-n 1 -s " + strServer), "(init Tarvilo (version 11.000000))", 0.7},
+      // A number that names no formation falls back to the 4-3-3, where player 1 keeps goal.
+      {player("-n 1 -c " + strNoFormation + " -f " + strData + "/formations.conf"),
+       "(init Tarvilo (version 11.000000) (goalie))", 0.0,
+       "(main) initial_formation 9 is no formation (0 to 6); 2 is used"},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.strCommand);
+    UdpPeer server;
+    auto start = std::chrono::steady_clock::now();
+    ProcessResult r;
+    std::thread t([&] {
+      r = runCommand(c.strCommand + " -m 9 -h 127.0.0.1 -p " + std::to_string(server.port()));
+    });
+    std::string data;
+    bool bReceived = server.receive(&data, 10000);
+    double dSeconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    t.join();
+    ASSERT_TRUE(bReceived) << r.strErr;
+    EXPECT_EQ(data, c.strMessage + std::string(1, '\0'));
+    EXPECT_GE(dSeconds, c.dMinSeconds);
+    EXPECT_EQ(r.strErr.find("Error in reading"), std::string::npos) << r.strErr;
+    EXPECT_NE(r.strErr.find(c.strErr), std::string::npos) << r.strErr;
+  }
+}
+
+TEST(StartUpTest, UnreadableSettingsFilesAreReportedAndStartUpGoesOn) {
+  UdpPeer sink;
+  const std::string strBad = testing::TempDir() + "startup_bad.conf";
+  std::ofstream(strBad) << "no_such_setting : 1\n";
+  ProcessResult r = runCommand(player("-s " + strBad + " -c /nonexistent.conf -m 9 -n 1 -i 1 -p " +
+                                      std::to_string(sink.port())));
+  EXPECT_EQ(r.iStatus, 0);
+  EXPECT_NE(r.strErr.find("linenr 1,  error in 'no_such_setting   1'"), std::string::npos);
+  EXPECT_NE(r.strErr.find("Error in reading server file: " + strBad), std::string::npos);
+  EXPECT_NE(r.strErr.find("Error in reading client file: /nonexistent.conf"), std::string::npos);
+  EXPECT_NE(r.strOut.find("playernr     : 1\n"), std::string::npos);
 }

@@ -1,0 +1,111 @@
+// scripts/start_team.sh as a user runs it: eleven players against one server, and Ctrl-C.
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "support/Process.h"
+#include "support/UdpPeer.h"
+
+namespace {
+
+const std::string Script = std::string(TARVILO_SOURCE_DIR) + "/scripts/start_team.sh";
+
+// Collects the datagrams that arrive until iMs have passed or iMax have come.
+std::vector<std::string> receiveFor(UdpPeer &server, int iMs, std::size_t iMax = 100) {
+  std::vector<std::string> messages;
+  auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(iMs);
+  while (true) {
+    int iLeft = static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                     end - std::chrono::steady_clock::now())
+                                     .count());
+    std::string data;
+    if (iLeft <= 0 || !server.receive(&data, iLeft)) break;
+    messages.push_back(data);
+    if (messages.size() >= iMax) break;
+  }
+  return messages;
+}
+
+}  // namespace
+
+TEST(StartTeamTest, ElevenPlayersRegisterWithOneGoalkeeper) {
+  UdpPeer server;
+  char strDir[] = "/tmp/tarvilo_team_XXXXXX";
+  ASSERT_NE(mkdtemp(strDir), nullptr);
+  const std::string strLogs = std::string(strDir) + "/logs";
+  ProcessResult r;
+  // Started from another folder: the script finds the shipped formations itself.
+  std::thread t([&] {
+    r = runCommand("bash " + Script + " -b " + TARVILO_PLAYER_BIN + " -h 127.0.0.1 -p " +
+                   std::to_string(server.port()) + " -t Reds -o " + strLogs + " -- -m 9 -l 1");
+  });
+  std::vector<std::string> messages = receiveFor(server, 9000, 11);
+  t.join();
+  EXPECT_EQ(r.iStatus, 0) << r.strErr;
+  ASSERT_EQ(messages.size(), 11u);
+  const std::string strGoalie = std::string("(init Reds (version 11.000000) (goalie))") + '\0';
+  const std::string strField = std::string("(init Reds (version 11.000000))") + '\0';
+  EXPECT_EQ(messages[0], strGoalie);  // player 1 waits for nobody
+  for (std::size_t i = 1; i < messages.size(); i++) EXPECT_EQ(messages[i], strField);
+  for (int nr = 1; nr <= 11; nr++) {
+    SCOPED_TRACE(nr);
+    // The extra options reached every player: level 1 writes the connection line.
+    std::string strLog = readWholeFile(strLogs + "/player_" + std::to_string(nr) + ".log");
+    EXPECT_NE(strLog.find("Socket connection made with 127.0.0.1"), std::string::npos) << strLog;
+  }
+  std::system(("rm -rf " + std::string(strDir)).c_str());
+}
+
+TEST(StartTeamTest, InterruptStopsEveryPlayer) {
+  UdpPeer server;
+  char strDir[] = "/tmp/tarvilo_team_XXXXXX";
+  ASSERT_NE(mkdtemp(strDir), nullptr);
+  const std::string strOut = std::string(strDir) + "/out";
+  const std::string strPort = std::to_string(server.port());
+  const std::string strLogs = std::string(strDir) + "/logs";
+  auto start = std::chrono::steady_clock::now();
+  pid_t pid = fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    int fd = open(strOut.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    dup2(fd, 1);
+    dup2(fd, 2);
+    execl("/bin/bash", "bash", Script.c_str(), "-b", TARVILO_PLAYER_BIN, "-h", "127.0.0.1", "-p",
+          strPort.c_str(), "-o", strLogs.c_str(), "--", "-m", "9", static_cast<char *>(nullptr));
+    _exit(127);
+  }
+  // The first players have registered; the later ones are still waiting their turn.
+  std::vector<std::string> before = receiveFor(server, 1300);
+  kill(pid, SIGINT);
+  int iStatus = 0;
+  pid_t done = 0;
+  for (int i = 0; i < 50 && done == 0; i++) {
+    done = waitpid(pid, &iStatus, WNOHANG);
+    if (done == 0) usleep(100000);
+  }
+  if (done == 0) {
+    kill(pid, SIGKILL);
+    waitpid(pid, &iStatus, 0);
+  }
+  ASSERT_EQ(done, pid) << "the script did not end within 5 s of the interrupt";
+  // Player 11 would register 5 s after the start; nobody may register any more.
+  int iRest = 6000 - static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                          std::chrono::steady_clock::now() - start)
+                                          .count());
+  std::vector<std::string> after = receiveFor(server, iRest > 0 ? iRest : 0);
+  EXPECT_GE(before.size(), 1u);
+  EXPECT_LT(before.size(), 11u);
+  EXPECT_EQ(after.size(), 0u);
+  EXPECT_TRUE(WIFEXITED(iStatus));
+  EXPECT_EQ(WEXITSTATUS(iStatus), 130);
+  EXPECT_NE(readWholeFile(strOut).find("Stopping the team"), std::string::npos);
+  std::system(("rm -rf " + std::string(strDir)).c_str());
+}

@@ -1,0 +1,62 @@
+// Every reader of outside text must stay inside it, whatever the bytes: the server's parameter
+// messages and the settings and formations files.
+
+#include <unistd.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "Connection.h"
+#include "Formations.h"
+#include "PlayerSettings.h"
+#include "SenseHandler.h"
+#include "ServerSettings.h"
+#include "WorldModel.h"
+
+namespace {
+
+// The readers report every fault on the error stream; here that is only noise.
+struct Quiet {
+  Quiet() { std::cerr.rdbuf(nullptr); }
+};
+Quiet quiet;
+
+std::string tempPath() {
+  static std::string strPath = "/tmp/fuzz_config_readers_" + std::to_string(getpid());
+  return strPath;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
+  // Exactly as long as the input plus its NUL, so any read past the end is caught.
+  std::vector<char> msg(data, data + size);
+  msg.push_back('\0');
+
+  ServerSettings ss;
+  PlayerSettings ps;
+  WorldModel wm(&ss, &ps, nullptr);
+  Connection c;
+  SenseHandler sh(&c, &wm, &ss, &ps);
+  std::vector<char> copy = msg;
+  sh.analyzeServerParamMessage(copy.data());
+  copy = msg;
+  sh.analyzePlayerParamMessage(copy.data());
+  copy = msg;
+  sh.analyzePlayerTypeMessage(copy.data());
+
+  std::FILE *f = std::fopen(tempPath().c_str(), "wb");
+  if (f == nullptr) return 0;
+  std::fwrite(data, 1, size, f);
+  std::fclose(f);
+  ss.readValues(tempPath().c_str(), ":");
+  ps.readValues(tempPath().c_str(), ":");
+  Formations fs(tempPath().c_str(), FT_INITIAL, 0);
+  for (int i = 0; i < 11; i++)
+    fs.getStrategicPosition(i, VecPosition(10, 10), 52.5, false, ps.getMaxYPercentage());
+  return 0;
+}
