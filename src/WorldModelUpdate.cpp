@@ -445,6 +445,7 @@ void WorldModel::processLastSeeMessage() {
     bool bGoalie = false;
     ObjectT o = SoccerTypes::getObjectFromStr(&str, &bGoalie, strTeamName);
     if (*str == '\0') break;
+    str++;  // past the name's ")"
     if (o == OBJECT_ILLEGAL) {
       Log.log(4, "Illegal object in: %s", strLastSeeMessage);
       Log.log(4, "rest of message: %s", str);
