@@ -612,3 +612,84 @@ TEST(WorldModelUpdateTest, CaughtBallStopsAndMarksOwnCatch) {
   w.wm.processCatchedBall(REFC_GOALIE_CATCH_BALL_LEFT, Time(40, 0));
   EXPECT_NE(w.wm.getTimeSinceLastCatch(), 1000);
 }
+
+// ------------------------------------------------------------ unnamed players and ghosts
+
+namespace {
+
+// The agent at (0, 0) looking along +x, with opponent 7 believed at (10, 0) since cycle iSeen.
+void agentAndOpponent7(World &w, int iSeen) {
+  w.wm.processSeeGlobalInfo(OBJECT_TEAMMATE_3, Time(iSeen, 0), VecPosition(0, 0), VecPosition(),
+                            0, 0);
+  w.wm.processSeeGlobalInfo(OBJECT_OPPONENT_7, Time(iSeen, 0), VecPosition(10, 0), VecPosition(),
+                            0, 0);
+}
+
+}  // namespace
+
+TEST(WorldModelUpdateTest, UnnamedPlayersTakeTheNearestBelievedIdentity) {
+  struct Case {
+    const char *entry;
+    ObjectT objExpected;  // the record that now holds the unnamed player, or none
+  };
+  const Case cases[] = {
+      // 2.0 from opponent 7, who could have run 3.0 since: it is opponent 7.
+      {"((p \"Rival\") 12 0)", OBJECT_OPPONENT_7},
+      // 8.0 away is beyond the tolerance: the first free opponent slot.
+      {"((p \"Rival\") 18 0)", OBJECT_OPPONENT_1},
+      // Team unknown, 9.0 from opponent 7: taken for an opponent only that close to the agent.
+      {"((p) 1 0)", OBJECT_OPPONENT_1},
+      {"((p) 19 0)", OBJECT_ILLEGAL},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.entry);
+    World w;
+    w.ss.setPlayerSpeedMax(1.5);
+    agentAndOpponent7(w, 10);
+    w.see(std::string("(see 12 ") + c.entry + ")", 12);
+    ASSERT_EQ(w.wm.getNrUnknownPlayers(), 1);
+    double dDist = w.wm.getUnknownPlayer(0).getRelativeDistance();
+    w.wm.mapUnknownPlayers(Time(12, 0));
+    EXPECT_EQ(w.wm.getNrUnknownPlayers(), 0);
+    int iFound = 0;
+    for (int i = 0; i < 11; i++) {
+      ObjectT o = SoccerTypes::getOpponentObjectFromIndex(i);
+      if (w.wm.getTimeLastSeen(o) != Time(12, 0)) continue;
+      iFound++;
+      EXPECT_EQ(o, c.objExpected);
+      EXPECT_FALSE(w.wm.isKnownPlayer(o));  // an assumed identity
+      EXPECT_DOUBLE_EQ(w.wm.getRelativeDistance(o), dDist);
+    }
+    EXPECT_EQ(iFound, c.objExpected == OBJECT_ILLEGAL ? 0 : 1);
+  }
+}
+
+TEST(WorldModelUpdateTest, PlayersNotSeenWhereTheyShouldBeAreRemovedOrMoved) {
+  World w;
+  WorldModel &wm = w.wm;
+  // A dead ball keeps the dead reckoning of the body sense from moving the opponents on.
+  wm.setPlayMode(PM_KICK_IN_LEFT);
+  Time t(5, 0);
+  wm.processSeeGlobalInfo(OBJECT_TEAMMATE_3, t, VecPosition(0, 0), VecPosition(), 0, 0);
+  // Team-mate 5 at 5 degrees, opponent 4 at 25 degrees (the cone is 0.65 * 45 = 29.25),
+  // opponent 9 two metres behind the agent.
+  wm.processSeeGlobalInfo(OBJECT_TEAMMATE_5, t, VecPosition::getVecPositionFromPolar(10, 5),
+                          VecPosition(), 0, 0);
+  wm.processSeeGlobalInfo(OBJECT_OPPONENT_4, t, VecPosition::getVecPositionFromPolar(10, 25),
+                          VecPosition(), 0, 0);
+  wm.processSeeGlobalInfo(OBJECT_OPPONENT_9, t, VecPosition(-2, 0), VecPosition(), 0, 0);
+  wm.setLastSenseMessage(senseText(11).c_str());
+  wm.setTimeLastSenseMessage(Time(11, 0));
+  wm.setLastSeeMessage("(see 11)");
+  wm.setTimeLastSeeMessage(Time(11, 0));
+  ASSERT_TRUE(wm.updateAll());
+
+  EXPECT_EQ(wm.getTimeLastSeen(OBJECT_TEAMMATE_5), Time(-1, 0));
+  EXPECT_DOUBLE_EQ(wm.getConfidence(OBJECT_TEAMMATE_5), 0.0);
+  VecPosition pos4 = wm.getGlobalPosition(OBJECT_OPPONENT_4);
+  EXPECT_NEAR(pos4.getMagnitude(), 10, 1e-6);
+  EXPECT_NEAR(pos4.getDirection(), 45, 1e-6);
+  EXPECT_EQ(wm.getTimeLastSeen(OBJECT_OPPONENT_4), t);
+  EXPECT_NEAR(wm.getGlobalPosition(OBJECT_OPPONENT_9).getX(), -3, 1e-6);
+  EXPECT_NEAR(wm.getRelativeDistance(OBJECT_OPPONENT_9), 3, 1e-6);
+}
