@@ -475,7 +475,7 @@ ObjectT WorldModel::getOppGoalieType() const {
 
 PlayerT WorldModel::getPlayerType(ObjectT o) const {
   if (formations == nullptr) return PT_ILLEGAL;
-  if (o == OBJECT_ILLEGAL) o = getAgentObjectType();
+  // OBJECT_ILLEGAL stands for the agent's own place in the formation.
   return formations->getPlayerType(o, FT_ILLEGAL);
 }
 

@@ -309,7 +309,8 @@ class WorldModel {
   bool processSeeGlobalInfo(ObjectT o, Time time, VecPosition pos, VecPosition vel,
                             AngDeg angBody, AngDeg angNeck);  // reader
   int getNrUnknownPlayers() const { return iNrUnknownPlayers; }
-  const PlayerObject &getUnknownPlayer(int i) const { return UnknownPlayers[i]; }
+  // Slot i of the unnamed players of the last visual message; an empty record outside the slots.
+  const PlayerObject &getUnknownPlayer(int i) const;
 
   // ------------------------------------------------------- localisation and estimation steps
   bool updateAgentObjectAfterSee();

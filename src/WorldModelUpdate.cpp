@@ -653,6 +653,11 @@ bool WorldModel::processSeeGlobalInfo(ObjectT o, Time time, VecPosition pos, Vec
 
 // ===================================================================== identification, ghosts
 
+const PlayerObject &WorldModel::getUnknownPlayer(int i) const {
+  static const PlayerObject empty;
+  return i >= 0 && i < MAX_UNKNOWN_PLAYERS ? UnknownPlayers[i] : empty;
+}
+
 ObjectT WorldModel::getMaxRangeUnknownPlayer(ObjectT obj, char *strMsg) {
   (void)obj;  // the lower bound is combined with this one by the caller
   ObjectT objMax = sideSide == SIDE_LEFT ? OBJECT_OPPONENT_11 : OBJECT_TEAMMATE_11;
