@@ -389,10 +389,13 @@ void WorldModel::processLastSenseMessage() {
   std::ptrdiff_t iBack = iFocus >= 10 ? 4 : 3;
   char cSide = str - strMsg >= iBack ? *(str - iBack) : '\0';
   Log.log(602, "focus %d |%c|", iFocus, cSide == '\0' ? ' ' : cSide);
-  if ((cSide == 'l' || cSide == 'r') && iFocus >= 1 && iFocus <= 11) {
-    ObjectT o = SoccerTypes::getTeammateObjectFromIndex(iFocus - 1);
-    Log.log(602, "set focus: %d", o);
-    setObjectFocus(o);
+  if (cSide == 'l' || cSide == 'r') {
+    // A number outside the team names nobody; the counter still follows it.
+    if (iFocus >= 1 && iFocus <= MAX_TEAMMATES) {
+      ObjectT o = SoccerTypes::getTeammateObjectFromIndex(iFocus - 1);
+      Log.log(602, "set focus: %d", o);
+      setObjectFocus(o);
+    }
     iFocus = Parse::parseFirstInt(&str);
   }
   setNrOfCommands(CMD_ATTENTIONTO, iFocus);

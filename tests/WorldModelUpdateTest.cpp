@@ -139,6 +139,7 @@ TEST(WorldModelUpdateTest, SenseBodyFocusAndArmCases) {
       {"(target l 7) (count 3)", OBJECT_TEAMMATE_7, 3},
       {"(target l 10) (count 1)", OBJECT_TEAMMATE_10, 1},
       {"(target r 11) (count 15)", OBJECT_TEAMMATE_11, 15},
+      {"(target l 12) (count 2)", OBJECT_ILLEGAL, 2},  // no such team-mate
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.focus);
