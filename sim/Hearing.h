@@ -1,0 +1,36 @@
+#pragma once
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "World.h"
+
+class Rng;
+class Settings;
+
+// Say messages: collected when spoken, delivered after the next step's sense_body within each
+// listener's hearing capacity.
+class Hearing {
+ public:
+  Hearing(World &world, const Settings &settings, Rng &rng);
+
+  // Records a say of player `speaker` (world index) for every listener that can hear it.
+  void say(int speaker, const std::string &text);
+  // Sends the collected messages, stamped with the current time, and forgets them.
+  void deliver(const std::function<void(int listener, const std::string &msg)> &send);
+  bool empty() const { return m_texts.empty(); }
+
+ private:
+  struct Heard {
+    int speaker;
+    int text;  // index into m_texts
+    int dir;   // speaker's direction relative to the listener's body at speaking time
+  };
+
+  World &m_world;
+  const Settings &m_s;
+  Rng &m_rng;
+  std::vector<std::string> m_texts;
+  std::vector<int> m_self[World::kMaxPlayers];     // per speaker: its own messages (text indices)
+  std::vector<Heard> m_heard[World::kMaxPlayers];  // per listener
+};

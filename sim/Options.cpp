@@ -1,0 +1,106 @@
+#include "Options.h"
+
+#include <cmath>
+#include <cstring>
+
+#include "ParamSet.h"
+
+namespace {
+bool intArg(const char *text, long lo, long hi, long *v) {
+  double d = 0.0;
+  if (!parseNumber(text, &d) || d != std::rint(d) || d < lo || d > hi) return false;
+  *v = static_cast<long>(d);
+  return true;
+}
+}  // namespace
+
+const char *optionsHelp() {
+  return "Usage: tarvilo_sim [options]\n"
+         "A soccer simulation server for protocol version 11 players.\n"
+         "\n"
+         "  --port N             UDP player port (default 6000; 0 picks a free port, printed at start)\n"
+         "  --bind ADDR          address of the player port (default 0.0.0.0)\n"
+         "  --control-port N     scenario control port on 127.0.0.1 (off by default; 0 picks a free port)\n"
+         "  --synch              synchronous mode: step as soon as every player has sent (done)\n"
+         "  --synch-timeout MS   longest wait for (done) in synchronous mode (default 1250)\n"
+         "  --play-on            start in play_on instead of before_kick_off\n"
+         "  --seed N             seed of the random generator (default: from the clock)\n"
+         "  --no-noise           switch motion, kick and turn noise off\n"
+         "  --scenario FILE      situations to set up at given cycles (may be repeated)\n"
+         "  --param KEY=VALUE    set a server_param or player_param value (may be repeated)\n"
+         "  --param-file FILE    file of \"KEY VALUE\" lines with server_param/player_param keys\n"
+         "  --help               this text\n"
+         "\n"
+         "Scenario lines (file or control message): CYCLE play_mode WORD | CYCLE ball X Y [VX VY] |\n"
+         "CYCLE player l|r UNUM X Y [VX VY [BODY [NECK]]], with CYCLE a number or \"now\".\n";
+}
+
+bool parseOptions(int argc, const char *const *argv, Options *opt, std::string *error) {
+  for (int i = 1; i < argc; ++i) {
+    const char *a = argv[i];
+    auto value = [&](const char **v) {
+      if (i + 1 >= argc) {
+        *error = std::string("missing value after ") + a;
+        return false;
+      }
+      *v = argv[++i];
+      return true;
+    };
+    const char *v = nullptr;
+    long n = 0;
+    if (std::strcmp(a, "--help") == 0 || std::strcmp(a, "-h") == 0) {
+      opt->bHelp = true;
+    } else if (std::strcmp(a, "--port") == 0) {
+      if (!value(&v)) return false;
+      if (!intArg(v, 0, 65535, &n)) {
+        *error = "bad port";
+        return false;
+      }
+      opt->params.push_back("port=" + std::to_string(n));
+    } else if (std::strcmp(a, "--bind") == 0) {
+      if (!value(&v)) return false;
+      opt->bindAddress = v;
+    } else if (std::strcmp(a, "--control-port") == 0) {
+      if (!value(&v)) return false;
+      if (!intArg(v, 0, 65535, &n)) {
+        *error = "bad control port";
+        return false;
+      }
+      opt->controlPort = static_cast<int>(n);
+    } else if (std::strcmp(a, "--synch") == 0) {
+      opt->params.push_back("synch_mode=1");
+    } else if (std::strcmp(a, "--synch-timeout") == 0) {
+      if (!value(&v)) return false;
+      if (!intArg(v, 1, 600000, &n)) {
+        *error = "bad synch timeout";
+        return false;
+      }
+      opt->synchTimeoutMs = static_cast<int>(n);
+    } else if (std::strcmp(a, "--play-on") == 0) {
+      opt->bPlayOn = true;
+    } else if (std::strcmp(a, "--seed") == 0) {
+      if (!value(&v)) return false;
+      if (!intArg(v, 0, 4294967295L, &n)) {
+        *error = "bad seed";
+        return false;
+      }
+      opt->bSeed = true;
+      opt->seed = static_cast<std::uint32_t>(n);
+    } else if (std::strcmp(a, "--no-noise") == 0) {
+      opt->bNoNoise = true;
+    } else if (std::strcmp(a, "--scenario") == 0) {
+      if (!value(&v)) return false;
+      opt->scenarioFiles.push_back(v);
+    } else if (std::strcmp(a, "--param") == 0) {
+      if (!value(&v)) return false;
+      opt->params.push_back(v);
+    } else if (std::strcmp(a, "--param-file") == 0) {
+      if (!value(&v)) return false;
+      opt->paramFiles.push_back(v);
+    } else {
+      *error = std::string("unknown option ") + a + " (see --help)";
+      return false;
+    }
+  }
+  return true;
+}

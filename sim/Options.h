@@ -1,0 +1,23 @@
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// The command line of tarvilo_sim.
+struct Options {
+  std::string bindAddress = "0.0.0.0";  // player port address; the control port is always loopback
+  int controlPort = -1;                 // -1: no control port; 0: any free port
+  bool bSeed = false;
+  std::uint32_t seed = 0;
+  bool bNoNoise = false;
+  bool bPlayOn = false;
+  int synchTimeoutMs = 1250;
+  std::vector<std::string> paramFiles;
+  std::vector<std::string> params;       // "key=value", applied after the files
+  std::vector<std::string> scenarioFiles;
+  bool bHelp = false;
+};
+
+// Parses argv into *opt. On an error returns false with *error set.
+bool parseOptions(int argc, const char *const *argv, Options *opt, std::string *error);
+const char *optionsHelp();

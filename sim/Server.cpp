@@ -1,0 +1,481 @@
+#include "Server.h"
+
+#include <arpa/inet.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <iostream>
+#include <random>
+#include <thread>
+
+#include "Format.h"
+#include "FullState.h"
+#include "SenseBody.h"
+
+namespace {
+const std::size_t kMaxDatagram = 8192;  // the real server reads at most this much
+const int kLoopStepMs = 10;
+const int kMaxMissedDones = 20;
+}  // namespace
+
+Server::Server(const Options &options)
+    : m_options(options),
+      m_referee(m_world, m_settings, m_rng),
+      m_physics(m_world, m_settings, m_rng, m_referee),
+      m_vision(m_world, m_settings, m_rng),
+      m_hearing(m_world, m_settings, m_rng),
+      m_executor(m_world, m_settings, m_physics, m_hearing),
+      m_recv(kMaxDatagram + 1) {}
+
+Server::~Server() {
+  for (Client &c : m_clients) c.close();
+  if (m_fd >= 0) ::close(m_fd);
+  if (m_controlFd >= 0) ::close(m_controlFd);
+}
+
+static int openUdp(const in_addr &addr, int port, int *boundPort) {
+  int fd = ::socket(AF_INET, SOCK_DGRAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+  if (fd < 0) return -1;
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  a.sin_addr = addr;
+  a.sin_port = htons(static_cast<uint16_t>(port));
+  socklen_t len = sizeof a;
+  if (::bind(fd, reinterpret_cast<sockaddr *>(&a), sizeof a) != 0 ||
+      ::getsockname(fd, reinterpret_cast<sockaddr *>(&a), &len) != 0) {
+    ::close(fd);
+    return -1;
+  }
+  *boundPort = ntohs(a.sin_port);
+  return fd;
+}
+
+bool Server::open() {
+  for (const std::string &f : m_options.paramFiles)
+    if (!m_settings.loadFile(f)) return false;
+  for (const std::string &p : m_options.params)
+    if (!m_settings.apply(p)) return false;
+  std::string error;
+  for (const std::string &f : m_options.scenarioFiles) {
+    if (!m_scenario.loadFile(f, &error)) {
+      std::cerr << "(Server::open) scenario " << f << ": " << error << "\n";
+      return false;
+    }
+  }
+  if (m_settings.port < 0 || m_settings.port > 65535) {
+    std::cerr << "(Server::open) port out of range: " << m_settings.port << "\n";
+    return false;
+  }
+  if (::inet_pton(AF_INET, m_options.bindAddress.c_str(), &m_bindAddr) != 1) {
+    std::cerr << "(Server::open) bad bind address " << m_options.bindAddress << "\n";
+    return false;
+  }
+  m_fd = openUdp(m_bindAddr, m_settings.port, &m_port);
+  if (m_fd < 0) {
+    std::cerr << "(Server::open) cannot bind player port " << m_settings.port << ": " << std::strerror(errno) << "\n";
+    return false;
+  }
+  if (m_options.controlPort >= 0) {
+    in_addr loopback{};
+    loopback.s_addr = htonl(INADDR_LOOPBACK);
+    m_controlFd = openUdp(loopback, m_options.controlPort, &m_controlPort);
+    if (m_controlFd < 0) {
+      std::cerr << "(Server::open) cannot bind control port " << m_options.controlPort << ": "
+                << std::strerror(errno) << "\n";
+      return false;
+    }
+  }
+
+  std::uint32_t seed = m_options.bSeed ? m_options.seed : std::random_device{}();
+  m_rng.seed(seed);
+  m_rng.setNoise(!m_options.bNoNoise);
+  // Clients are told what was actually used: the bound port and the seed of the types.
+  m_settings.set("port", std::to_string(m_port));
+  m_settings.set("random_seed", std::to_string(seed));
+  m_world.types = generateTypes(m_settings, m_rng);
+  m_serverParamMsg = m_settings.server().message();
+  m_playerParamMsg = m_settings.player().message();
+  m_typeMsgs.clear();
+  for (const HeteroType &t : m_world.types) m_typeMsgs.push_back(t.message());
+  for (Player &p : m_world.players) p.type = m_world.types[0];
+  if (m_options.bPlayOn) m_world.playMode = PM_PLAY_ON;
+  // Mode changes set up before anyone connects are not news to the players who join later.
+  applyScenario();
+  m_referee.takeAnnouncements(&m_announcements);
+  m_announcements.clear();
+  return true;
+}
+
+// ---- schedule -------------------------------------------------------------------------------
+
+void Server::run() {
+  using clock = std::chrono::steady_clock;
+  auto start = clock::now();
+  while (!m_stop.load()) {
+    if (m_settings.synchMode) {
+      m_ms += kLoopStepMs;
+      scheduleTick();
+      continue;
+    }
+    auto due = start + std::chrono::milliseconds(m_ms + kLoopStepMs);
+    auto now = clock::now();
+    if (now - due > std::chrono::seconds(1)) {
+      // Far behind (a suspended process): skip ahead rather than rush through old cycles.
+      start = now - std::chrono::milliseconds(m_ms);
+      due = now;
+    }
+    serveUntil(due, false);
+    m_ms += kLoopStepMs;
+    scheduleTick();
+  }
+}
+
+void Server::runSynchCycle() {
+  m_bThought = false;
+  for (int guard = 0; guard < 1000 && !m_bThought; ++guard) {
+    m_ms += kLoopStepMs;
+    scheduleTick();
+  }
+}
+
+void Server::serve(int timeoutMs) {
+  serveUntil(std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs), false);
+}
+
+void Server::scheduleTick() {
+  const int step = m_settings.simulatorStep;
+  if (m_ms % step == 0) doStep();
+  // Visual ticks every send_step / 4 ms, each on the first 10 ms iteration at or after it.
+  for (;;) {
+    long long next = ((m_tick + 1) * m_settings.sendStep + 4 * kLoopStepMs - 1) / (4 * kLoopStepMs) * kLoopStepMs;
+    if (next > m_ms) break;
+    ++m_tick;
+    visualTick();
+  }
+  if (m_settings.synchMode && m_ms % step == m_settings.synchOffset % step) thinkAndWait();
+}
+
+void Server::doStep() {
+  m_physics.step();
+  applyScenario();
+  flushAnnouncements();
+  for (int i = 0; i < World::kMaxPlayers; ++i) {
+    if (!m_world.players[i].bConnected) continue;
+    m_buf.clear();
+    appendSenseBody(m_world.players[i], m_world.time, &m_buf);
+    sendTo(i, m_buf);
+    if (m_settings.fullstate[m_world.players[i].iSide]) {
+      m_buf.clear();
+      appendFullState(m_world, m_world.players[i], &m_buf);
+      sendTo(i, m_buf);
+    }
+  }
+  m_hearing.deliver([this](int i, const std::string &msg) { sendTo(i, msg); });
+}
+
+void Server::visualTick() {
+  for (int i = 0; i < World::kMaxPlayers; ++i) {
+    Player &p = m_world.players[i];
+    if (!p.bConnected) continue;
+    if (++p.iSeeTicks < Vision::interval(p)) continue;
+    p.iSeeTicks = 0;
+    m_buf.clear();
+    m_vision.see(p, &m_buf);
+    sendTo(i, m_buf);
+  }
+}
+
+bool Server::allDone() const {
+  int connected = 0;
+  for (const Player &p : m_world.players) {
+    if (!p.bConnected) continue;
+    ++connected;
+    if (!p.bDone) return false;
+  }
+  return connected > 0;
+}
+
+void Server::thinkAndWait() {
+  using clock = std::chrono::steady_clock;
+  m_bThought = true;
+  // Before the first kick-off the real server gives late clients time to connect.
+  if (m_world.time == 0) serveUntil(clock::now() + std::chrono::milliseconds(50), false);
+  for (int i = 0; i < World::kMaxPlayers; ++i)
+    if (m_world.players[i].bConnected) sendTo(i, "(think)");
+  serveUntil(clock::now() + std::chrono::milliseconds(m_options.synchTimeoutMs), true);
+  // Like the real server, give up on a match whose players stopped answering; a field with
+  // nobody on it is still waiting for its players, not abandoned.
+  bool anyone = false;
+  for (const Player &p : m_world.players) anyone = anyone || p.bConnected;
+  if (anyone && !allDone() && m_world.time > 0) {
+    if (++m_iMissedDones > kMaxMissedDones) {
+      std::cerr << "(Server::thinkAndWait) no (done) from every player in " << m_iMissedDones
+                << " cycles running: stopping\n";
+      stop();
+    }
+  } else {
+    m_iMissedDones = 0;
+  }
+}
+
+// ---- sockets --------------------------------------------------------------------------------
+
+void Server::rebuildPoll() {
+  m_poll.clear();
+  m_pollOwner.clear();
+  m_poll.push_back(pollfd{m_fd, POLLIN, 0});
+  m_pollOwner.push_back(-1);
+  if (m_controlFd >= 0) {
+    m_poll.push_back(pollfd{m_controlFd, POLLIN, 0});
+    m_pollOwner.push_back(-2);
+  }
+  for (int i = 0; i < World::kMaxPlayers; ++i) {
+    if (!m_clients[i].isOpen()) continue;
+    m_poll.push_back(pollfd{m_clients[i].fd(), POLLIN, 0});
+    m_pollOwner.push_back(i);
+  }
+  m_bPollDirty = false;
+}
+
+void Server::serveUntil(std::chrono::steady_clock::time_point deadline, bool stopWhenAllDone) {
+  using namespace std::chrono;
+  for (;;) {
+    if (stopWhenAllDone && allDone()) return;
+    if (m_stop.load()) return;
+    auto left = duration_cast<milliseconds>(deadline - steady_clock::now()).count();
+    if (left < 0) return;
+    if (m_bPollDirty) rebuildPoll();
+    // Short slices keep stop() responsive.
+    int n = ::poll(m_poll.data(), m_poll.size(), static_cast<int>(left > 20 ? 20 : left));
+    if (n < 0 && errno != EINTR) {
+      std::cerr << "(Server::serveUntil) poll: " << std::strerror(errno) << "\n";
+      return;
+    }
+    if (n <= 0) {
+      if (left == 0) return;
+      continue;
+    }
+    // Copy: handling a datagram may connect or drop clients and so rebuild the poll set.
+    std::vector<std::pair<int, short>> ready;
+    for (std::size_t k = 0; k < m_poll.size(); ++k)
+      if (m_poll[k].revents != 0) ready.emplace_back(m_pollOwner[k], m_poll[k].revents);
+    for (const auto &r : ready) {
+      if (r.first == -1) readPlayerPort();
+      else if (r.first == -2) readControl();
+      else readClient(r.first);
+    }
+  }
+}
+
+void Server::readPlayerPort() {
+  for (int k = 0; k < 64; ++k) {
+    sockaddr_in from{};
+    socklen_t fromLen = sizeof from;
+    ssize_t n = ::recvfrom(m_fd, m_recv.data(), kMaxDatagram, 0, reinterpret_cast<sockaddr *>(&from), &fromLen);
+    if (n < 0) return;
+    handleFirstDatagram(m_recv.data(), static_cast<std::size_t>(n), from);
+  }
+}
+
+void Server::readClient(int idx) {
+  // One datagram per wake-up: poll reports the socket again if more wait, which costs less than
+  // a recv that finds nothing, and no client can hold the loop.
+  if (!m_clients[idx].isOpen()) return;
+  ssize_t n = ::recv(m_clients[idx].fd(), m_recv.data(), kMaxDatagram, 0);
+  if (n >= 0) handleCommands(idx, m_recv.data(), static_cast<std::size_t>(n));
+}
+
+void Server::readControl() {
+  for (int k = 0; k < 64; ++k) {
+    sockaddr_in from{};
+    socklen_t fromLen = sizeof from;
+    ssize_t n = ::recvfrom(m_controlFd, m_recv.data(), kMaxDatagram, 0, reinterpret_cast<sockaddr *>(&from), &fromLen);
+    if (n < 0) return;
+    std::string text(m_recv.data(), static_cast<std::size_t>(n));
+    while (!text.empty() && text.back() == '\0') text.pop_back();
+    std::string error;
+    std::string reply = "(ok)";
+    if (text.find('\0') != std::string::npos) reply = "(error bad_character)";
+    else if (!m_scenario.add(text, &error)) reply = "(error " + error + ")";
+    else applyScenario();
+    flushAnnouncements();
+    ::sendto(m_controlFd, reply.c_str(), reply.size() + 1, MSG_DONTWAIT, reinterpret_cast<sockaddr *>(&from), fromLen);
+  }
+}
+
+// ---- connecting -----------------------------------------------------------------------------
+
+void Server::replyFromPort(const sockaddr_in &to, const std::string &text) {
+  ::sendto(m_fd, text.c_str(), text.size() + 1, MSG_DONTWAIT, reinterpret_cast<const sockaddr *>(&to), sizeof to);
+}
+
+void Server::handleFirstDatagram(const char *data, std::size_t len, const sockaddr_in &from) {
+  for (int i = 0; i < World::kMaxPlayers; ++i) {
+    if (m_clients[i].sameAddress(from)) {
+      if (m_world.players[i].iVersion >= 8) sendTo(i, "(error only_init_allowed_on_init_port)");
+      return;
+    }
+  }
+  InitRequest req;
+  std::string error;
+  if (!parseInit(data, len, &req, &error)) {
+    replyFromPort(from, "(error " + error + ")");
+    return;
+  }
+  if (req.bReconnect) reconnectPlayer(req, from);
+  else connectPlayer(req, from);
+}
+
+void Server::connectPlayer(const InitRequest &req, const sockaddr_in &from) {
+  int side = m_world.sideOf(req.team);
+  if (side < 0) {
+    if (m_world.teamName[0].empty()) side = 0;
+    else if (m_world.teamName[1].empty()) side = 1;
+    else {
+      replyFromPort(from, "(error no_more_team)");
+      return;
+    }
+  }
+  int used = 0;
+  bool goalieTaken = false;
+  for (int u = 1; u <= World::kTeamSize; ++u) {
+    const Player &p = m_world.players[World::index(side, u)];
+    if (p.bUsed) ++used;
+    if (p.bUsed && p.bGoalie) goalieTaken = true;
+  }
+  if (used >= World::kTeamSize || (req.bGoalie && goalieTaken) || req.version > 19.0 || req.version < 1.0) {
+    replyFromPort(from, "(error no_more_player_or_goalie_or_illegal_client_version)");
+    return;
+  }
+  int unum = used + 1;
+  int idx = World::index(side, unum);
+  if (!m_clients[idx].open(m_bindAddr, from)) {
+    replyFromPort(from, "(error connection_failed)");
+    return;
+  }
+  m_world.teamName[side] = req.team;
+  Player &p = m_world.players[idx];
+  p = Player();
+  p.iSide = side;
+  p.iUnum = unum;
+  p.bUsed = p.bConnected = true;
+  p.bGoalie = req.bGoalie;
+  p.iVersion = static_cast<int>(req.version);
+  p.type = m_world.types[0];
+  p.pos = Vec2(side == 0 ? -3.0 * unum : 3.0 * unum, -37.0);
+  // The real server's start: a right player faces 180 until the first step makes the pending
+  // direction, 0 for both sides, effective. Recorded messages show right players at 0.
+  p.dBody = side == 0 ? 0.0 : 180.0;
+  p.dBodyPending = 0.0;
+  m_physics.resetBody(p);
+  m_bPollDirty = true;
+
+  std::string reply = "(init ";
+  reply += p.sideLetter();
+  reply += ' ';
+  fmt::appendInt(reply, unum);
+  reply += ' ';
+  reply += playModeWord(m_world.playMode);
+  reply += ')';
+  sendHandshake(idx, reply);
+  applyScenario();
+  flushAnnouncements();
+}
+
+void Server::reconnectPlayer(const InitRequest &req, const sockaddr_in &from) {
+  if (m_world.playMode == PM_PLAY_ON) {
+    replyFromPort(from, "(error cannot_reconnect_while_playon)");
+    return;
+  }
+  int side = m_world.sideOf(req.team);
+  Player *p = m_world.find(side, req.unum);
+  if (p == nullptr || !p->bUsed) {
+    replyFromPort(from, "(error no_such_team_or_player)");
+    return;
+  }
+  int idx = World::index(side, req.unum);
+  if (!m_clients[idx].open(m_bindAddr, from)) {
+    replyFromPort(from, "(error connection_failed)");
+    p->bConnected = false;
+    m_bPollDirty = true;
+    return;
+  }
+  p->bConnected = true;
+  m_bPollDirty = true;
+  std::string reply = "(reconnect ";
+  reply += p->sideLetter();
+  reply += ' ';
+  reply += playModeWord(m_world.playMode);
+  reply += ')';
+  sendHandshake(idx, reply);
+}
+
+void Server::sendHandshake(int idx, const std::string &reply) {
+  sendTo(idx, reply);
+  sendTo(idx, m_serverParamMsg);
+  sendTo(idx, m_playerParamMsg);
+  for (const std::string &t : m_typeMsgs) sendTo(idx, t);
+  const Player &me = m_world.players[idx];
+  for (int i = 0; i < World::kMaxPlayers; ++i) {
+    const Player &o = m_world.players[i];
+    if (!o.bUsed || o.type.id == 0) continue;
+    std::string msg = "(change_player_type ";
+    fmt::appendInt(msg, o.iUnum);
+    if (o.iSide == me.iSide) {
+      msg += ' ';
+      fmt::appendInt(msg, o.type.id);
+    }
+    msg += ')';
+    sendTo(idx, msg);
+  }
+}
+
+void Server::disconnect(int idx) {
+  m_clients[idx].close();
+  Player &p = m_world.players[idx];
+  p.bConnected = false;
+  if (m_world.ball.iHolder == idx) m_world.ball.iHolder = -1;
+  for (Player &o : m_world.players)
+    if (o.iFocusSide == p.iSide && o.iFocusUnum == p.iUnum) o.iFocusSide = -1;
+  m_bPollDirty = true;
+}
+
+// ---- commands -------------------------------------------------------------------------------
+
+void Server::handleCommands(int idx, const char *data, std::size_t len) {
+  Player &p = m_world.players[idx];
+  if (!p.bConnected) return;
+  if (p.iVersion >= 8 && (len == 0 || data[len - 1] != '\0')) sendTo(idx, "(warning message_not_null_terminated)");
+  m_cmds.clear();
+  bool ok = parseCommands(data, len, &m_cmds);
+  bool bye = false;
+  for (const Command &c : m_cmds) {
+    m_replies.clear();
+    m_executor.execute(p, c, &m_replies, &bye);
+    for (const std::string &r : m_replies) sendTo(idx, r);
+    if (bye) break;
+  }
+  if (!ok && !bye) sendTo(idx, "(error illegal_command_form)");
+  flushAnnouncements();
+  if (bye) disconnect(idx);
+}
+
+void Server::sendTo(int idx, const std::string &text) { m_clients[idx].send(text); }
+
+void Server::applyScenario() { m_scenario.applyDue(m_world, m_referee); }
+
+void Server::flushAnnouncements() {
+  m_announcements.clear();
+  m_referee.takeAnnouncements(&m_announcements);
+  for (const std::string &word : m_announcements) {
+    std::string msg = "(hear ";
+    fmt::appendInt(msg, m_world.time);
+    msg += " referee ";
+    msg += word;
+    msg += ')';
+    for (int i = 0; i < World::kMaxPlayers; ++i)
+      if (m_world.players[i].bConnected) sendTo(i, msg);
+  }
+}

@@ -1,0 +1,111 @@
+#pragma once
+#include <netinet/in.h>
+#include <poll.h>
+
+#include <atomic>
+#include <chrono>
+#include <string>
+#include <vector>
+
+#include "Client.h"
+#include "Executor.h"
+#include "Hearing.h"
+#include "Options.h"
+#include "Physics.h"
+#include "Referee.h"
+#include "Rng.h"
+#include "Scenario.h"
+#include "Settings.h"
+#include "Vision.h"
+#include "World.h"
+
+// The simulator process: the player port, one dedicated socket per player, the scenario control
+// port, and the schedule of steps, sense_body, hear, see and (in synchronous mode) think.
+//
+// Everything runs on the thread that calls run() (or serve()/runSynchCycle()); only stop() may
+// be called from elsewhere, including a signal handler.
+class Server {
+ public:
+  explicit Server(const Options &options);
+  ~Server();
+  Server(const Server &) = delete;
+  Server &operator=(const Server &) = delete;
+
+  // Applies the settings and opens the sockets; false (with one error line) on failure.
+  bool open();
+  int port() const { return m_port; }
+  int controlPort() const { return m_controlPort; }
+
+  // Runs the schedule until stop(): in real time, or as fast as the clients answer in
+  // synchronous mode.
+  void run();
+  void stop() { m_stop.store(true); }
+
+  // Synchronous mode, for benchmarks and tests: runs the schedule up to and through the next
+  // (think) and the wait for (done).
+  void runSynchCycle();
+  // Reads and carries out datagrams for up to timeoutMs of real time.
+  void serve(int timeoutMs);
+
+  const World &world() const { return m_world; }
+  const Settings &settings() const { return m_settings; }
+
+ private:
+  void scheduleTick();
+  void doStep();
+  void visualTick();
+  void thinkAndWait();
+  bool allDone() const;
+  void serveUntil(std::chrono::steady_clock::time_point deadline, bool stopWhenAllDone);
+  void rebuildPoll();
+
+  void readPlayerPort();
+  void readClient(int idx);
+  void readControl();
+  void handleFirstDatagram(const char *data, std::size_t len, const sockaddr_in &from);
+  void connectPlayer(const InitRequest &req, const sockaddr_in &from);
+  void reconnectPlayer(const InitRequest &req, const sockaddr_in &from);
+  void handleCommands(int idx, const char *data, std::size_t len);
+  void disconnect(int idx);
+
+  void sendHandshake(int idx, const std::string &reply);
+  void replyFromPort(const sockaddr_in &to, const std::string &text);
+  void sendTo(int idx, const std::string &text);
+  void flushAnnouncements();
+  void applyScenario();
+
+  Options m_options;
+  Settings m_settings;
+  Rng m_rng;
+  World m_world;
+  Referee m_referee;
+  Physics m_physics;
+  Vision m_vision;
+  Hearing m_hearing;
+  Executor m_executor;
+  Scenario m_scenario;
+
+  Client m_clients[World::kMaxPlayers];
+  int m_fd = -1;
+  int m_controlFd = -1;
+  int m_port = 0;
+  int m_controlPort = -1;
+  in_addr m_bindAddr{};
+  std::vector<pollfd> m_poll;
+  std::vector<int> m_pollOwner;  // per pollfd: player index, or -1 player port, -2 control
+  bool m_bPollDirty = true;
+
+  std::atomic<bool> m_stop{false};
+  long long m_ms = 0;            // schedule time, in steps of 10 ms
+  long long m_tick = 0;          // visual ticks so far
+  bool m_bThought = false;       // a think-and-wait ran in this scheduleTick
+  int m_iMissedDones = 0;        // consecutive synchronous cycles that timed out
+
+  std::string m_serverParamMsg, m_playerParamMsg;
+  std::vector<std::string> m_typeMsgs;
+  std::vector<std::string> m_announcements;
+  std::string m_buf;             // message being built
+  std::vector<char> m_recv;      // receive buffer
+  std::vector<Command> m_cmds;
+  std::vector<std::string> m_replies;
+};
