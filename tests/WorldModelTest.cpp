@@ -488,3 +488,35 @@ TEST(WorldModelTest, StoredTeamMessageIsDecodedOnce) {
   EXPECT_DOUBLE_EQ(wm.getCommOffsideX(), 51);
   EXPECT_EQ(wm.getTimeCommOffsideX(), Time(100, 0));
 }
+
+TEST(WorldModelTest, ReaderAndMainLoopHandOverEveryCycle) {
+  World w;
+  w.ps.setServerTimeOut(2);
+  const int iCycles = 200;
+  std::thread reader([&w] {
+    for (int c = 1; c <= iCycles; c++) {
+      char buf[512];
+      std::snprintf(buf, sizeof(buf),
+                    "(sense_body %d (view_mode high normal) (stamina 8000 1) (speed 0 0) "
+                    "(head_angle 0) (kick 0) (dash %d) (turn 0) (say 0) (turn_neck 0) (catch 0) "
+                    "(move 0) (change_view 0) (arm (movable 0) (expires 0) (target 0 0) "
+                    "(count 0)) (focus (target none) (count 0)) (tackle (expires 0) (count 0)))",
+                    c, c);
+      {
+        // One hand-over: the text and its time together.
+        auto lock = w.wm.lockNewInfo();
+        w.wm.setLastSenseMessage(buf);
+        w.wm.setTimeLastSenseMessage(Time(c, 0));
+      }
+      std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+  });
+  int iUpdates = 0;
+  while (w.wm.getTimeLastSenseMessage() != Time(iCycles, 0) && w.wm.waitForNewInformation())
+    if (w.wm.updateAll()) iUpdates++;
+  reader.join();
+  EXPECT_GT(iUpdates, 0);
+  EXPECT_EQ(w.wm.getTimeLastSenseMessage(), Time(iCycles, 0));
+  // The counters always belong to the text of the time that was processed.
+  EXPECT_EQ(w.wm.getNrOfCommands(CMD_DASH), iCycles);
+}
