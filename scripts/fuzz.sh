@@ -10,7 +10,7 @@ if ! command -v clang++ >/dev/null; then
 fi
 
 CXX=clang++ cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DTARVILO_FUZZ=ON -DTARVILO_TESTS=OFF -DTARVILO_BENCHMARKS=OFF
+  -DTARVILO_FUZZ=ON -DTARVILO_SANITIZE=ON -DTARVILO_TESTS=OFF -DTARVILO_BENCHMARKS=OFF
 cmake --build build/fuzz -j "$(nproc)"
 
 status=0

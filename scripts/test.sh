@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Runs every test: a plain build, then the same tests built with AddressSanitizer and
-# UndefinedBehaviorSanitizer. Installs what a fresh machine lacks first.
+# UndefinedBehaviorSanitizer, then a short run of every fuzz target. Installs what a fresh
+# machine lacks first.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install_deps.sh
@@ -15,3 +16,5 @@ cmake -S . -B build/sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTARVILO_SANITIZ
 cmake --build build/sanitize -j "$jobs"
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --test-dir build/sanitize --output-on-failure -j "$jobs"
+
+bash scripts/fuzz.sh

@@ -7,8 +7,9 @@
 #include <cstring>
 #include <iomanip>
 
-Logger Log;
-Logger LogDraw;
+// Never destroyed: a thread or the alarm handler may still log while the process exits.
+Logger &Log = *new Logger();
+Logger &LogDraw = *new Logger();
 
 void Timing::restartTime() { gettimeofday(&time1, nullptr); }
 

@@ -70,7 +70,7 @@ class Logger {
   std::string m_strSignal;
 };
 
-extern Logger Log;      // the text log
-extern Logger LogDraw;  // the drawing log
+extern Logger &Log;      // the text log
+extern Logger &LogDraw;  // the drawing log
 
 #endif

@@ -209,7 +209,6 @@ int main(int argc, char *argv[]) {
   Player bp(&a, &wm, &ss, &cs, &fs, strTeamName, dVersion, iReconnect);
 
   pthread_t sense = startThreadWithoutAlarm(sense_callback, &s);
-  pthread_detach(sense);
 
   if (iMode >= 1 && iMode <= 8) {
     // The console runs until "q" or the end of standard input; then the process ends.
@@ -219,7 +218,9 @@ int main(int argc, char *argv[]) {
     bp.mainLoop();
   }
 
+  // Closing the socket ends the reader; wait for it, since it uses the objects below.
   c.disconnect();
+  pthread_join(sense, nullptr);
   // The file streams die with this function; the loggers outlive it.
   Log.setOutputStream(std::cout);
   LogDraw.setOutputStream(std::cout);
