@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <cstring>
+#include <list>
 #include <vector>
 #include <string>
 #include <thread>
@@ -169,6 +170,9 @@ TEST(WorldModelTest, IterationOrderAndThresholds) {
             (V{OBJECT_OPPONENT_9, OBJECT_OPPONENT_2, OBJECT_TEAMMATE_6}));
   // The agent counts as a team-mate of its set (its record is never seen in a message).
   EXPECT_EQ(walk(OBJECT_SET_TEAMMATES, 0.0, true).size(), 11u);
+  EXPECT_EQ(wm.getListCloseOpponents(VecPosition(0, 0), 5.0),
+            (std::list<ObjectT>{OBJECT_OPPONENT_9, OBJECT_OPPONENT_2}));
+  EXPECT_EQ(wm.getListCloseTeamMates(VecPosition(0, 0), 5.0), (std::list<ObjectT>{}));
   // -1 admits every flag and goal; the landmark sets are not player sets.
   EXPECT_EQ(walk(OBJECT_SET_FLAGS, -1.0, false).size(), 55u);
   EXPECT_EQ(walk(OBJECT_SET_LINES, -1.0, true).size(), 4u);
