@@ -943,6 +943,25 @@ void WorldModel::show(std::ostream &os) const {
      << "\n";
 }
 
+void WorldModel::show(ObjectT o, std::ostream &os) {
+  const Object *obj = getObjectPtrFromType(o);
+  if (obj == nullptr) return;
+  if (SoccerTypes::isKnownPlayer(o) && o != getAgentObjectType())
+    static_cast<const PlayerObject *>(obj)->show(
+        SoccerTypes::isTeammate(o) ? getTeamName() : "Opponent", os);
+  else
+    obj->show(os);
+}
+
+void WorldModel::show(ObjectSetT set, std::ostream &os) {
+  int iIndex;
+  for (ObjectT o = iterateObjectStart(iIndex, set); o != OBJECT_ILLEGAL;
+       o = iterateObjectNext(iIndex, set))
+    show(o, os);
+  iterateObjectDone(iIndex);
+  os << "\n";
+}
+
 void WorldModel::showQueuedCommands(std::ostream &os) const {
   os << "Commands in queue:\n";
   for (int i = 0; i < CMD_MAX_COMMANDS; i++)

@@ -335,6 +335,9 @@ class WorldModel {
 
   // ---------------------------------------------------------------------------------- output
   void show(std::ostream &os) const;
+  // One object's text (nothing without a record), or each member of the usual iteration.
+  void show(ObjectT o, std::ostream &os);
+  void show(ObjectSetT set, std::ostream &os);
   void showQueuedCommands(std::ostream &os) const;
 
  private:

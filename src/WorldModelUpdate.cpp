@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstring>
 #include <iostream>
+#include <sstream>
 
 #include "Formations.h"
 #include "Logger.h"
@@ -149,7 +150,25 @@ bool WorldModel::updateAll() {
   if (bSeeUpdated) Log.logWithTime(3, "  finished update_all see; start determining action");
   if (bSenseUpdated)
     Log.logWithTime(3, "  finished update_all sense;start determining action");
-  if (Log.isInLogLevel(459)) Log.log(459, "%s%s", strLastSeeMessage, strLastSenseMessage);
+  if (Log.isInLogLevel(459)) {
+    Log.log(459, "%s%s", strLastSeeMessage, strLastSenseMessage);
+    std::ostringstream os;
+    show(OBJECT_BALL, os);
+    show(OBJECT_SET_PLAYERS, os);
+    Log.log(459, "%s", os.str().c_str());
+  }
+  if (Log.isInLogLevel(101) && getRelativeDistance(OBJECT_BALL) < 2.0) {
+    std::ostringstream os;
+    show(OBJECT_BALL, os);
+    Log.log(101, "%s", os.str().c_str());
+  }
+  if (Log.isInLogLevel(556) && getRelativeDistance(OBJECT_BALL) < SS->getVisibleDistance()) {
+    Log.log(556, "%s", strLastSeeMessage);
+    std::ostringstream os;
+    show(OBJECT_SET_PLAYERS, os);
+    show(OBJECT_BALL, os);
+    Log.log(556, "%s", os.str().c_str());
+  }
   return bReturn;
 }
 

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstring>
 #include <list>
+#include <sstream>
 #include <vector>
 #include <string>
 #include <thread>
@@ -523,4 +524,20 @@ TEST(WorldModelTest, ReaderAndMainLoopHandOverEveryCycle) {
   EXPECT_EQ(w.wm.getTimeLastSenseMessage(), Time(iCycles, 0));
   // The counters always belong to the text of the time that was processed.
   EXPECT_EQ(w.wm.getNrOfCommands(CMD_DASH), iCycles);
+}
+
+TEST(WorldModelTest, TextOfOneObjectAndOfASet) {
+  World w;
+  WorldModel &wm = w.wm;
+  wm.setTimeLastSenseMessage(Time(8, 0));
+  wm.processSeeGlobalInfo(OBJECT_OPPONENT_2, Time(8, 0), VecPosition(1, 1), VecPosition(), 0, 0);
+  wm.processSeeGlobalInfo(OBJECT_TEAMMATE_5, Time(8, 0), VecPosition(2, 2), VecPosition(), 0, 0);
+  std::ostringstream one, none, set;
+  wm.show(OBJECT_OPPONENT_2, one);
+  EXPECT_NE(one.str().find("Opponent"), std::string::npos) << one.str();
+  wm.show(OBJECT_TEAMMATE_UNKNOWN, none);
+  EXPECT_EQ(none.str(), "");
+  wm.show(OBJECT_SET_PLAYERS, set);
+  EXPECT_LT(set.str().find("Opponent"), set.str().find("Tarvilo"));  // high to low ObjectT
+  EXPECT_EQ(set.str().back(), '\n');
 }
