@@ -1,6 +1,6 @@
 #include "Logger.h"
 
-#include <signal.h>
+#include "AlarmGuard.h"
 
 #include <cstdarg>
 #include <cstdio>
@@ -27,23 +27,6 @@ void Timing::printTimeDiffWithText(std::ostream &os, const char *str, int iFacto
   os << std::setw(6) << std::setfill('0') << getElapsedTime(iFactor) << ":" << str << std::endl;
 }
 
-namespace {
-// Holds off the alarm signal in this thread for the life of the guard.
-class AlarmBlock {
- public:
-  AlarmBlock() {
-    sigset_t set;
-    sigemptyset(&set);
-    sigaddset(&set, SIGALRM);
-    pthread_sigmask(SIG_BLOCK, &set, &m_old);
-  }
-  ~AlarmBlock() { pthread_sigmask(SIG_SETMASK, &m_old, nullptr); }
-
- private:
-  sigset_t m_old;
-};
-}  // namespace
-
 Logger::Logger(std::ostream &os, int iMinLogLevel, int iMaxLogLevel) : m_os(&os) {
   m_strHeader[0] = '\0';
   m_buf[0] = '\0';
@@ -62,7 +45,7 @@ void Logger::format(char *buf, const char *str, va_list ap) {
 bool Logger::writeSignalText() {
   std::string strCollected;
   {
-    AlarmBlock block;
+    AlarmGuard guard;
     strCollected.swap(m_strSignal);
   }
   if (strCollected.empty()) return false;
