@@ -333,6 +333,63 @@ class WorldModel {
   ObjectT getFirstEmptySpotInSet(ObjectSetT set, int iUnknownPlayer = -1);
   VecPosition getStrategicPosition(int iPlayer = -1, FormationT ft = FT_ILLEGAL);
 
+  // ------------------------------------------------- turn, kick and dash conversions (subset)
+  double getActualTurnAngle(AngDeg angTurn, double dSpeed, ObjectT o);
+  double getAngleForTurn(AngDeg angDesiredAngle, double dSpeed, ObjectT obj);
+  double getFirstSpeedFromDist(double dDist, double dCycles, double dDecay = -1.0);
+  double getPowerForDash(VecPosition posRelTo, AngDeg angBody, VecPosition vel, double dEffort,
+                         int iCycles = 1);
+  double getActualKickPowerRate();
+  bool isInField(VecPosition pos, double dMargin = 0.0);
+  void createInterceptFeatures();
+
+  // -------------------------------------------------------------- prediction and interception
+  // The server's physics run forward. States are out-parameters; a null Stamina means stamina is
+  // not simulated, a null posIn/velIn/angBodyIn means the object's current value.
+  void predictStaminaAfterDash(double dPower, Stamina *stamina);
+  void predictStateAfterDash(double dActualPower, VecPosition *pos, VecPosition *vel,
+                             Stamina *sta, double dDirection, ObjectT obj);
+  void predictStateAfterTurn(AngDeg dSendAngle, VecPosition *pos, VecPosition *vel,
+                             AngDeg *angBody, AngDeg *angNeck, ObjectT obj,
+                             Stamina *sta = nullptr);
+  // False for a command that does not move the player (say, change_view, ...).
+  bool predictStateAfterCommand(SoccerCommand com, VecPosition *pos, VecPosition *vel,
+                                AngDeg *angGlobalBody, AngDeg *angGlobalNeck, ObjectT obj,
+                                Stamina *sta = nullptr);
+  bool predictAgentStateAfterCommand(SoccerCommand com, VecPosition *pos, VecPosition *vel,
+                                     AngDeg *angGlobalBody, AngDeg *angGlobalNeck, Stamina *sta);
+  bool predictObjectStateAfterCommand(ObjectT obj, SoccerCommand com, VecPosition *pos,
+                                      VecPosition *vel, AngDeg *angGlobalBody,
+                                      AngDeg *angGlobalNeck, Stamina *sta = nullptr);
+  VecPosition predictAgentPosAfterCommand(SoccerCommand com);
+  void predictBallInfoAfterCommand(SoccerCommand soc, VecPosition *pos = nullptr,
+                                   VecPosition *vel = nullptr);
+  VecPosition predictPosAfterNrCycles(ObjectT o, double dCycles, int iDashPower = 100,
+                                      VecPosition *posIn = nullptr, VecPosition *velIn = nullptr,
+                                      bool bUpdate = true);
+  VecPosition predictAgentPos(int iCycles, int iDashPower = 0);
+  VecPosition predictFinalAgentPos(VecPosition *pos = nullptr, VecPosition *vel = nullptr);
+  int predictNrCyclesForDistance(ObjectT o, double dDist, double dSpeed);
+  int predictNrCyclesToPoint(ObjectT o, VecPosition posTo);
+  int predictNrCyclesToObject(ObjectT objFrom, ObjectT objTo);
+  SoccerCommand predictCommandTurnTowards(ObjectT obj, VecPosition posTo, int iCycles,
+                                          double dDistBack, bool bMoveBack,
+                                          VecPosition *posIn = nullptr,
+                                          VecPosition *velIn = nullptr,
+                                          AngDeg *angBodyIn = nullptr);
+  SoccerCommand predictCommandToMoveToPos(ObjectT obj, VecPosition posTo, int iCycles,
+                                          double dDistBack = 2.5, bool bMoveBack = false,
+                                          VecPosition *posIn = nullptr,
+                                          VecPosition *velIn = nullptr,
+                                          AngDeg *angBodyIn = nullptr);
+  bool isCollisionAfterCommand(SoccerCommand soc);
+  SoccerCommand predictCommandToInterceptBall(ObjectT obj, SoccerCommand socClose,
+                                              int *iCycles = nullptr,
+                                              VecPosition *posIntercept = nullptr,
+                                              VecPosition *posIn = nullptr,
+                                              VecPosition *velIn = nullptr,
+                                              AngDeg *angBodyIn = nullptr);
+
   // ---------------------------------------------------------------------------------- output
   void show(std::ostream &os) const;
   // One object's text (nothing without a record), or each member of the usual iteration.

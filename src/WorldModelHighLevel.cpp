@@ -113,3 +113,51 @@ VecPosition WorldModel::getStrategicPosition(int iPlayer, FormationT ft) {
   return formations->getStrategicPosition(iPlayer, posBall, dMaxX, false,
                                           PS->getMaxYPercentage(), ft);
 }
+
+// ------------------------------------------------------------ turn, kick and dash conversions
+// The server damps a turn by the player's speed and inertia; these invert and apply that.
+
+double WorldModel::getActualTurnAngle(AngDeg angTurn, double dSpeed, ObjectT o) {
+  return angTurn / (1.0 + getInertiaMoment(o) * dSpeed);
+}
+
+double WorldModel::getAngleForTurn(AngDeg angDesiredAngle, double dSpeed, ObjectT obj) {
+  double a = angDesiredAngle * (1.0 + getInertiaMoment(obj) * dSpeed);
+  a = std::min(a, static_cast<double>(SS->getMaxMoment()));
+  return std::max(a, static_cast<double>(SS->getMinMoment()));
+}
+
+double WorldModel::getFirstSpeedFromDist(double dDist, double dCycles, double dDecay) {
+  if (dDecay < 0) dDecay = SS->getBallDecay();
+  return Geometry::getFirstGeomSeries(dDist, dDecay, dCycles);
+}
+
+double WorldModel::getPowerForDash(VecPosition posRelTo, AngDeg angBody, VecPosition vel,
+                                   double dEffort, int iCycles) {
+  double dDist = posRelTo.rotate(-angBody).getX();
+  if (iCycles < 1) iCycles = 1;
+  double dAcc = std::min(getFirstSpeedFromDist(dDist, iCycles, SS->getPlayerDecay()),
+                         SS->getPlayerSpeedMax());
+  dAcc -= vel.rotate(-angBody).getX();
+  double dRate = SS->getDashPowerRate() * dEffort;
+  // Without a known dash rate any wanted acceleration needs the largest power of its sign.
+  double dPower = dRate > 1e-10 ? dAcc / dRate : (dAcc > 0 ? 1e10 : dAcc < 0 ? -1e10 : 0.0);
+  dPower = std::min(dPower, static_cast<double>(SS->getMaxPower()));
+  return std::max(dPower, static_cast<double>(SS->getMinPower()));
+}
+
+double WorldModel::getActualKickPowerRate() {
+  double dDirDiff = std::fabs(getRelativeAngle(OBJECT_BALL, true));
+  double dDist = getRelativeDistance(OBJECT_BALL) - SS->getPlayerSize() - SS->getBallSize();
+  return SS->getKickPowerRate() *
+         (1 - 0.25 * dDirDiff / 180.0 - 0.25 * dDist / SS->getKickableMargin());
+}
+
+bool WorldModel::isInField(VecPosition pos, double dMargin) {
+  return pos.getX() > -52.5 + dMargin && pos.getX() < 52.5 - dMargin &&
+         pos.getY() > -34.0 + dMargin && pos.getY() < 34.0 - dMargin;
+}
+
+// Placeholder until the fastest-to-ball sweep exists: it stores nothing, and the callers fall
+// back to computing their answer directly.
+void WorldModel::createInterceptFeatures() {}
