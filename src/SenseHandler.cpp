@@ -296,6 +296,7 @@ bool SenseHandler::analyzeHearMessage(char *strMsg) {
     case 's':  // the agent hears itself
       break;
     case 'o':  // the online coach
+    case 'c':  // the trainer ("coach"), which is no team-mate either
       analyzeCoachMessage(str);
       break;
     default:

@@ -137,6 +137,17 @@ TEST(SenseHandlerTest, TeamMessagesAreKeptOnlyWhileFresh) {
   }
 }
 
+TEST(SenseHandlerTest, CoachAndTrainerAreNoTeamMates) {
+  for (const char *msg : {"(hear 101 coach \"12 our 3 jabcdefg\")",
+                          "(hear 101 online_coach_left \"12 our 3 jabcdefg\")"}) {
+    SCOPED_TRACE(msg);
+    ReaderRig rig;
+    rig.feed("(init l 3 play_on)");
+    EXPECT_TRUE(rig.feed(msg));
+    EXPECT_STREQ(rig.wm.getPlayerMessage(), "");
+  }
+}
+
 TEST(SenseHandlerTest, FullStateOfARightPlayerIsMirrored) {
   ReaderRig rig;
   rig.feed("(init r 2 play_on)");
