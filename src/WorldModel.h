@@ -334,13 +334,14 @@ class WorldModel {
   VecPosition getStrategicPosition(int iPlayer = -1, FormationT ft = FT_ILLEGAL);
 
   // ------------------------------------------------- turn, kick and dash conversions (subset)
-  double getActualTurnAngle(AngDeg angTurn, double dSpeed, ObjectT o);
-  double getAngleForTurn(AngDeg angDesiredAngle, double dSpeed, ObjectT obj);
-  double getFirstSpeedFromDist(double dDist, double dCycles, double dDecay = -1.0);
+  double getActualTurnAngle(AngDeg angTurn, double dSpeed, ObjectT o = OBJECT_ILLEGAL) const;
+  double getAngleForTurn(AngDeg angDesiredAngle, double dSpeed,
+                         ObjectT obj = OBJECT_ILLEGAL) const;
+  double getFirstSpeedFromDist(double dDist, double dCycles, double dDecay = -1.0) const;
   double getPowerForDash(VecPosition posRelTo, AngDeg angBody, VecPosition vel, double dEffort,
-                         int iCycles = 1);
-  double getActualKickPowerRate();
-  bool isInField(VecPosition pos, double dMargin = 0.0);
+                         int iCycles = 1) const;
+  double getActualKickPowerRate() const;
+  bool isInField(VecPosition pos, double dMargin = 0.0) const;
   void createInterceptFeatures();
 
   // -------------------------------------------------------------- prediction and interception

@@ -117,23 +117,23 @@ VecPosition WorldModel::getStrategicPosition(int iPlayer, FormationT ft) {
 // ------------------------------------------------------------ turn, kick and dash conversions
 // The server damps a turn by the player's speed and inertia; these invert and apply that.
 
-double WorldModel::getActualTurnAngle(AngDeg angTurn, double dSpeed, ObjectT o) {
+double WorldModel::getActualTurnAngle(AngDeg angTurn, double dSpeed, ObjectT o) const {
   return angTurn / (1.0 + getInertiaMoment(o) * dSpeed);
 }
 
-double WorldModel::getAngleForTurn(AngDeg angDesiredAngle, double dSpeed, ObjectT obj) {
+double WorldModel::getAngleForTurn(AngDeg angDesiredAngle, double dSpeed, ObjectT obj) const {
   double a = angDesiredAngle * (1.0 + getInertiaMoment(obj) * dSpeed);
   a = std::min(a, static_cast<double>(SS->getMaxMoment()));
   return std::max(a, static_cast<double>(SS->getMinMoment()));
 }
 
-double WorldModel::getFirstSpeedFromDist(double dDist, double dCycles, double dDecay) {
+double WorldModel::getFirstSpeedFromDist(double dDist, double dCycles, double dDecay) const {
   if (dDecay < 0) dDecay = SS->getBallDecay();
   return Geometry::getFirstGeomSeries(dDist, dDecay, dCycles);
 }
 
 double WorldModel::getPowerForDash(VecPosition posRelTo, AngDeg angBody, VecPosition vel,
-                                   double dEffort, int iCycles) {
+                                   double dEffort, int iCycles) const {
   double dDist = posRelTo.rotate(-angBody).getX();
   if (iCycles < 1) iCycles = 1;
   double dAcc = std::min(getFirstSpeedFromDist(dDist, iCycles, SS->getPlayerDecay()),
@@ -146,14 +146,14 @@ double WorldModel::getPowerForDash(VecPosition posRelTo, AngDeg angBody, VecPosi
   return std::max(dPower, static_cast<double>(SS->getMinPower()));
 }
 
-double WorldModel::getActualKickPowerRate() {
+double WorldModel::getActualKickPowerRate() const {
   double dDirDiff = std::fabs(getRelativeAngle(OBJECT_BALL, true));
   double dDist = getRelativeDistance(OBJECT_BALL) - SS->getPlayerSize() - SS->getBallSize();
   return SS->getKickPowerRate() *
          (1 - 0.25 * dDirDiff / 180.0 - 0.25 * dDist / SS->getKickableMargin());
 }
 
-bool WorldModel::isInField(VecPosition pos, double dMargin) {
+bool WorldModel::isInField(VecPosition pos, double dMargin) const {
   return pos.getX() > -52.5 + dMargin && pos.getX() < 52.5 - dMargin &&
          pos.getY() > -34.0 + dMargin && pos.getY() < 34.0 - dMargin;
 }
