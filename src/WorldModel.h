@@ -417,11 +417,52 @@ class WorldModel {
   // Not clamped to "maxpower": the caller decides what to do with a speed out of reach.
   double getKickPowerForSpeed(double dDesiredSpeed) const;
 
-  // ---------------------------------------------- prediction used by the high-level queries
-  // Least forms written for the queries above; the prediction code owns these names.
-  VecPosition predictPosAfterNrCycles(ObjectT o, double dCycles, int iDashPower,
-                                      VecPosition *posIn, VecPosition *velIn, bool bUpdate);
+  // -------------------------------------------------------------- prediction and interception
+  // The server's physics run forward. States are out-parameters; a null Stamina means stamina is
+  // not simulated, a null posIn/velIn/angBodyIn means the object's current value.
+  void predictStaminaAfterDash(double dPower, Stamina *stamina);
+  void predictStateAfterDash(double dActualPower, VecPosition *pos, VecPosition *vel,
+                             Stamina *sta, double dDirection, ObjectT obj);
+  void predictStateAfterTurn(AngDeg dSendAngle, VecPosition *pos, VecPosition *vel,
+                             AngDeg *angBody, AngDeg *angNeck, ObjectT obj,
+                             Stamina *sta = nullptr);
+  // False for a command that does not move the player (say, change_view, ...).
+  bool predictStateAfterCommand(SoccerCommand com, VecPosition *pos, VecPosition *vel,
+                                AngDeg *angGlobalBody, AngDeg *angGlobalNeck, ObjectT obj,
+                                Stamina *sta = nullptr);
+  bool predictAgentStateAfterCommand(SoccerCommand com, VecPosition *pos, VecPosition *vel,
+                                     AngDeg *angGlobalBody, AngDeg *angGlobalNeck, Stamina *sta);
+  bool predictObjectStateAfterCommand(ObjectT obj, SoccerCommand com, VecPosition *pos,
+                                      VecPosition *vel, AngDeg *angGlobalBody,
+                                      AngDeg *angGlobalNeck, Stamina *sta = nullptr);
+  VecPosition predictAgentPosAfterCommand(SoccerCommand com);
+  void predictBallInfoAfterCommand(SoccerCommand soc, VecPosition *pos = nullptr,
+                                   VecPosition *vel = nullptr);
+  VecPosition predictPosAfterNrCycles(ObjectT o, double dCycles, int iDashPower = 100,
+                                      VecPosition *posIn = nullptr, VecPosition *velIn = nullptr,
+                                      bool bUpdate = true);
+  VecPosition predictAgentPos(int iCycles, int iDashPower = 0);
+  VecPosition predictFinalAgentPos(VecPosition *pos = nullptr, VecPosition *vel = nullptr);
+  int predictNrCyclesForDistance(ObjectT o, double dDist, double dSpeed);
   int predictNrCyclesToPoint(ObjectT o, VecPosition posTo);
+  int predictNrCyclesToObject(ObjectT objFrom, ObjectT objTo);
+  SoccerCommand predictCommandTurnTowards(ObjectT obj, VecPosition posTo, int iCycles,
+                                          double dDistBack, bool bMoveBack,
+                                          VecPosition *posIn = nullptr,
+                                          VecPosition *velIn = nullptr,
+                                          AngDeg *angBodyIn = nullptr);
+  SoccerCommand predictCommandToMoveToPos(ObjectT obj, VecPosition posTo, int iCycles,
+                                          double dDistBack = 2.5, bool bMoveBack = false,
+                                          VecPosition *posIn = nullptr,
+                                          VecPosition *velIn = nullptr,
+                                          AngDeg *angBodyIn = nullptr);
+  bool isCollisionAfterCommand(SoccerCommand soc);
+  SoccerCommand predictCommandToInterceptBall(ObjectT obj, SoccerCommand socClose,
+                                              int *iCycles = nullptr,
+                                              VecPosition *posIntercept = nullptr,
+                                              VecPosition *posIn = nullptr,
+                                              VecPosition *velIn = nullptr,
+                                              AngDeg *angBodyIn = nullptr);
 
   // ---------------------------------------------------------------------------------- output
   void show(std::ostream &os) const;
