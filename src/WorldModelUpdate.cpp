@@ -921,11 +921,16 @@ double WorldModel::invQuantizeMax(double dOutput, double dQuantizeStep) {
 bool WorldModel::getMinMaxDistQuantizeValue(double dOutput, double *dMin, double *dMax, double x1,
                                             double x2) {
   // The 1e-10 nudges keep a value that lies exactly on a rounding edge inside the interval.
+  // The log step works on the logarithm, which is negative below 1 m: its lower edge must not be
+  // cut at the tiny positive floor that guards the distance itself, or every distance below 1 m
+  // would get a lower bound of exp(1e-10) = 1.
   dOutput -= 1.0e-10;
-  if (dOutput < 0)
+  if (dOutput < 0) {
     *dMin = 0.0;
-  else
-    *dMin = std::exp(invQuantizeMin(std::log(invQuantizeMin(dOutput, x2)), x1));
+  } else {
+    double dLog = std::log(invQuantizeMin(dOutput, x2));
+    *dMin = std::exp(x1 > 0 ? x1 * (std::rint(dLog / x1) - 0.5) : dLog);
+  }
   dOutput += 2.0e-10;
   *dMax = std::exp(invQuantizeMax(std::log(invQuantizeMax(dOutput, x2)), x1));
   return true;
