@@ -90,6 +90,15 @@ WorldModel::WorldModel(ServerSettings *ss, PlayerSettings *ps, Formations *fs)
     f.setTimeSee(Time(UnknownTime, 0));
     f.setTimeSense(Time(UnknownTime, 0));
   }
+
+  // Until the server describes its player types, every type is the default player of the
+  // server parameters; an all-zero type would make every prediction divide by zero or stand
+  // still (a player that cannot move or kick).
+  for (int i = 0; i < MAX_HETERO_PLAYERS; i++)
+    processNewHeteroPlayer(i, SS->getPlayerSpeedMax(), SS->getStaminaIncMax(),
+                           SS->getPlayerDecay(), SS->getInertiaMoment(), SS->getDashPowerRate(),
+                           SS->getPlayerSize(), SS->getKickableMargin(), SS->getKickRand(), 0, 1.0,
+                           SS->getEffortMin());
 }
 
 WorldModel::~WorldModel() { m_setSubstitutedOpp.clear(); }

@@ -288,8 +288,9 @@ TEST(ServerSettingsTest, PlayerTypeMessagesOfOtherShapes) {
        true, 3, 1.1, 11},
       {"(player_type (id 17)(p 1)(a 2)(b 3)(c 4)(d 5)(e 6)(f 7)(g 8)(h 9)(i 10)(j 0.5", true, 17, 1,
        0.5},  // cut after the last number
-      {"(player_type (id 5)(p 1)(a 2)(b 3)(c 4)(d 5)", false, 5, 0, 0},  // cut: nothing stored
-      {"(player_type (id", false, 0, 0, 0},
+      // Cut: nothing stored, the type stays the server's default player.
+      {"(player_type (id 5)(p 1)(a 2)(b 3)(c 4)(d 5)", false, 5, 1.2, 0.6},
+      {"(player_type (id", false, 0, 1.2, 0.6},
       {"(player_type (id 18)(p 1)(a 2)(b 3)(c 4)(d 5)(e 6)(f 7)(g 8)(h 9)(i 10))", false, 18, 0,
        0},  // outside the table of 18 types
   };

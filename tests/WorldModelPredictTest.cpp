@@ -247,13 +247,14 @@ TEST(WorldModelPredictTest, CyclesForADistanceAgreeWithRunning) {
   }
 }
 
-TEST(WorldModelPredictTest, PlayerWithoutAKnownTypeNeverArrives) {
-  // Before the player types arrive every type value is 0: no speed, no way there, no endless loop.
+TEST(WorldModelPredictTest, PlayerOfATypeThatCannotMoveNeverArrives) {
+  // A type whose every value is 0: no speed, no way there, no endless loop.
   ServerSettings ss;
   PlayerSettings ps;
   WorldModel wm(&ss, &ps, nullptr);
   wm.setPlayerNumber(3);
   wm.setAgentObjectType(OBJECT_TEAMMATE_3);
+  wm.processNewHeteroPlayer(0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0);
   EXPECT_EQ(wm.predictNrCyclesForDistance(OBJECT_OPPONENT_4, 10, 0), 100);
   EXPECT_GE(wm.predictNrCyclesToPoint(OBJECT_TEAMMATE_3, VecPosition(10, 0)), 100);
 }

@@ -541,3 +541,15 @@ TEST(WorldModelTest, TextOfOneObjectAndOfASet) {
   EXPECT_LT(set.str().find("Opponent"), set.str().find("Tarvilo"));  // high to low ObjectT
   EXPECT_EQ(set.str().back(), '\n');
 }
+
+TEST(WorldModelTest, PlayerTypesStartAsTheServersDefaultPlayer) {
+  // Before the server describes its types, predictions must still see a player that can move.
+  World w;
+  for (int iType : {0, 6, WorldModel::MAX_HETERO_PLAYERS - 1}) {
+    HeteroPlayerSettings h = w.wm.getInfoHeteroPlayer(iType);
+    EXPECT_DOUBLE_EQ(h.dPlayerSpeedMax, w.ss.getPlayerSpeedMax());
+    EXPECT_DOUBLE_EQ(h.dDashPowerRate, w.ss.getDashPowerRate());
+    EXPECT_DOUBLE_EQ(h.dKickableMargin, w.ss.getKickableMargin());
+    EXPECT_GT(h.dMaximalKickDist, 0);
+  }
+}
