@@ -333,6 +333,17 @@ class WorldModel {
   ObjectT getFirstEmptySpotInSet(ObjectSetT set, int iUnknownPlayer = -1);
   VecPosition getStrategicPosition(int iPlayer = -1, FormationT ft = FT_ILLEGAL);
 
+  // ------------------------------------- main loop and console: queries it asks of the model
+  // Simple forms (WorldModelConsole.cpp) that serve until prediction, the high-level queries and
+  // the drawing log bring the full ones under the same names.
+  // Members of set inside the cone from start towards end whose half-angle tangent is dWidth.
+  int getNrInSetInCone(ObjectSetT set, double dWidth, VecPosition start, VecPosition end);
+  // Cycles o needs to come within its kickable distance of posTo.
+  int predictNrCyclesToPoint(ObjectT o, VecPosition posTo);
+  bool logDrawInfo(int iLogLevel);
+  bool logDrawBallInfo(int iLogLevel);
+  bool logCoordInfo(int iLogLevel);
+
   // ---------------------------------------------------------------------------------- output
   void show(std::ostream &os) const;
   // One object's text (nothing without a record), or each member of the usual iteration.
