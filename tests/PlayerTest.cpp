@@ -252,8 +252,18 @@ TEST(PlayerTest, ConsoleQueriesPrintTheirAnswers) {
     const char *strLine;
     const char *strOut;
   };
+  // Opponents in the cone ahead, beside it, and beyond its end.
+  const VecPosition posOpp[] = {{10, 1}, {10, 8}, {25, 0}};
+  for (int i = 0; i < 3; i++) {
+    PlayerObject *opp =
+        static_cast<PlayerObject *>(rig.wm.getObjectPtrFromType(SoccerTypes::getOpponentObjectFromIndex(i)));
+    opp->setGlobalPosition(posOpp[i], t);
+    opp->setTimeLastSeen(t);
+    opp->setIsKnownPlayer(true);
+  }
   const Case cases[] = {
-      {"o 0.5 20", "0 opponents\n"},
+      {"o 0.5 20", "1 opponents\n"},
+      {"o 1 20", "2 opponents\n"},
       {"p 0.5 0", "0 cycles\n"},  // within kicking distance already
   };
   for (const Case &c : cases) {
@@ -309,6 +319,51 @@ TEST(PlayerTest, MainLoopSendsAfterThinkAndSparesLowStamina) {
     loop.join();
     std::string strOut = testing::internal::GetCapturedStdout();
     EXPECT_NE(strOut.find("Jogador Finalizado 3\n"), std::string::npos) << strOut;
+  }
+}
+
+// Frozen play: whatever was queued, the agent only turns its body to the ball. A penalty: only the
+// penalty routine runs, and it leaves the queue alone.
+TEST(PlayerTest, FrozenPlayTurnsToTheBallAndPenaltyRunsNoRole) {
+  struct Case {
+    PlayModeT pm;
+    const char *strSent;  // the start of what is sent
+  };
+  const Case cases[] = {
+      {PM_FROZEN, "(turn "},
+      {PM_PENALTY_TAKEN_LEFT, "(dash 70)"},
+      {PM_PENALTY_READY_RIGHT, "(dash 70)"},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.strSent);
+    PlayerRig rig;
+    rig.ss.setSynchMode(true);
+    rig.wm.setSide(SIDE_LEFT);
+    const Time t(1, 0);
+    auto *ball = static_cast<DynamicObject *>(rig.wm.getObjectPtrFromType(OBJECT_BALL));
+    ball->setGlobalPosition(VecPosition(0, 10), t);
+    ball->setGlobalVelocity(VecPosition(0, 0), t);
+    std::thread loop([&] { rig.player->mainLoop(); });
+
+    rig.wm.setLastSenseMessage(senseBody(1, 8000).c_str());
+    rig.wm.setTimeLastSenseMessage(t);
+    rig.wm.processRecvThink(true);
+    EXPECT_EQ(rig.sent(), "(clang (ver 8 8))");
+    EXPECT_EQ(rig.sent(), "(done)");
+
+    rig.wm.setPlayMode(c.pm);
+    rig.act.putCommandInQueue(SoccerCommand(CMD_DASH, 70));
+    rig.wm.setLastSenseMessage(senseBody(2, 8000).c_str());
+    rig.wm.setTimeLastSenseMessage(Time(2, 0));
+    rig.wm.processRecvThink(true);
+    const std::string strSent = rig.sent();
+    EXPECT_EQ(strSent.rfind(c.strSent, 0), 0u) << strSent;
+    EXPECT_EQ(rig.sent(), "(done)");
+
+    std::string strQuit = "q";
+    rig.player->executeStringCommand(strQuit.data());
+    rig.wm.processRecvThink(true);
+    loop.join();
   }
 }
 
