@@ -1,6 +1,8 @@
 #include "Player.h"
 
 #include <poll.h>
+#include <pthread.h>
+#include <signal.h>
 
 #include <cmath>
 #include <cstdio>
@@ -364,6 +366,12 @@ int Player::tipodoOppnt(ObjectT o) {
 }
 
 void *stdin_callback(void *v) {
+  // In the console modes this thread is the one that queues commands, and ActHandler holds the
+  // alarm off around every change of the queue: let the alarm's sender run here, nowhere else.
+  sigset_t set;
+  sigemptyset(&set);
+  sigaddset(&set, SIGALRM);
+  pthread_sigmask(SIG_UNBLOCK, &set, nullptr);
   Log.log(1, "Starting to listen for user input");
   static_cast<Player *>(v)->handleStdin();
   return nullptr;
