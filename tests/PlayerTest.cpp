@@ -371,8 +371,9 @@ TEST(PlayerTest, FrozenPlayTurnsToTheBallAndPenaltyRunsNoRole) {
 
 namespace {
 
+// A hanging agent is ended after 30 seconds (exit status 124), so the test still ends.
 std::string player(const std::string &strArgs) {
-  return std::string(TARVILO_PLAYER_BIN) + " " + strArgs;
+  return "timeout 30 " + std::string(TARVILO_PLAYER_BIN) + " " + strArgs;
 }
 
 // The server's parameter message with some values replaced.
@@ -467,4 +468,23 @@ TEST(PlayerTest, TypedDashReachesTheServerInConsoleMode) {
   EXPECT_EQ(strDash, "(dash 80)");
   EXPECT_EQ(r.iStatus, 0);
   EXPECT_NE(r.strOut.find("after fgets: d 80"), std::string::npos) << r.strOut;
+}
+
+TEST(PlayerTest, AgentThatHearsNothingAfterRegisteringStillSendsItsCoachLanguageAndEnds) {
+  UdpPeer server;
+  UdpPeer client;
+  ProcessResult r;
+  std::thread agent([&] {
+    r = runCommand(player("-n 1 -h 127.0.0.1 -p " + std::to_string(server.port()) + " -c " +
+                          clientSettings("player_silent.conf")));
+  });
+  std::string strInit;
+  int iAgentPort = answerInit(server, client, firstLine("server_param.txt"), &strInit);
+  std::string data;
+  EXPECT_NE(iAgentPort, 0);
+  EXPECT_TRUE(client.receive(&data, 10000));
+  EXPECT_EQ(withoutNul(data), "(clang (ver 8 8))");
+  agent.join();
+  EXPECT_EQ(r.iStatus, 0);
+  EXPECT_EQ(r.strOut.find("Jogador Finalizado 3\n"), r.strOut.size() - 21) << r.strOut;
 }
