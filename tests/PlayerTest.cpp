@@ -8,7 +8,6 @@
 #include <chrono>
 #include <fstream>
 #include <memory>
-#include <regex>
 #include <sstream>
 #include <thread>
 #include <vector>
@@ -379,9 +378,13 @@ std::string player(const std::string &strArgs) {
 // The server's parameter message with some values replaced.
 std::string serverParam(const std::vector<std::pair<std::string, std::string>> &values) {
   std::string strMsg = firstLine("server_param.txt");
-  for (const auto &v : values)
-    strMsg = std::regex_replace(strMsg, std::regex("\\(" + v.first + " [^)]*\\)"),
-                                "(" + v.first + " " + v.second + ")");
+  for (const auto &v : values) {
+    const std::string strKey = "(" + v.first + " ";
+    const std::size_t iStart = strMsg.find(strKey);
+    if (iStart == std::string::npos) continue;
+    const std::size_t iValue = iStart + strKey.size();
+    strMsg.replace(iValue, strMsg.find(')', iValue) - iValue, v.second);
+  }
   return strMsg;
 }
 
@@ -437,7 +440,8 @@ TEST(PlayerTest, AgentPlaysSynchronousCyclesAndEndsWhenTheServerFallsSilent) {
   agent.join();
   const std::vector<std::string> expected = {"(clang (ver 8 8))", "(done)", "(done)", "(done)"};
   EXPECT_EQ(received, expected);
-  EXPECT_EQ(r.iStatus, 0);
+  EXPECT_EQ(r.iStatus, 0) << r.strErr;
+  EXPECT_EQ(r.strErr.find("runtime error"), std::string::npos) << r.strErr;
   EXPECT_NE(r.strOut.find("Jogador Finalizado 3\n"), std::string::npos) << r.strOut;
 }
 
@@ -466,7 +470,8 @@ TEST(PlayerTest, TypedDashReachesTheServerInConsoleMode) {
   }
   agent.join();
   EXPECT_EQ(strDash, "(dash 80)");
-  EXPECT_EQ(r.iStatus, 0);
+  EXPECT_EQ(r.iStatus, 0) << r.strErr;
+  EXPECT_EQ(r.strErr.find("runtime error"), std::string::npos) << r.strErr;
   EXPECT_NE(r.strOut.find("after fgets: d 80"), std::string::npos) << r.strOut;
 }
 
@@ -485,6 +490,7 @@ TEST(PlayerTest, AgentThatHearsNothingAfterRegisteringStillSendsItsCoachLanguage
   EXPECT_TRUE(client.receive(&data, 10000));
   EXPECT_EQ(withoutNul(data), "(clang (ver 8 8))");
   agent.join();
-  EXPECT_EQ(r.iStatus, 0);
+  EXPECT_EQ(r.iStatus, 0) << r.strErr;
+  EXPECT_EQ(r.strErr.find("runtime error"), std::string::npos) << r.strErr;
   EXPECT_EQ(r.strOut.find("Jogador Finalizado 3\n"), r.strOut.size() - 21) << r.strOut;
 }
