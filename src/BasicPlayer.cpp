@@ -9,8 +9,8 @@
 SoccerCommand BasicPlayer::turnBodyToObject(ObjectT o) {
   VecPosition pos = WM->getGlobalPosition(o);
   if (pos.getX() == UnknownDoubleValue) return SoccerCommand(CMD_ILLEGAL);
-  AngDeg angTurn = VecPosition::normalizeAngle(
-      (pos - WM->getAgentGlobalPosition()).getDirection() - WM->getAgentGlobalBodyAngle());
+  AngDeg angTurn = VecPosition::normalizeAngle((pos - WM->getAgentGlobalPosition()).getDirection() -
+                                               WM->getAgentGlobalBodyAngle());
   // The server divides a turn by 1 + inertia * speed: ask for that much more, within the limits.
   double dMoment = angTurn * (1.0 + SS->getInertiaMoment() * WM->getAgentSpeed());
   dMoment = std::clamp(dMoment, static_cast<double>(SS->getMinMoment()),
@@ -31,7 +31,8 @@ SoccerCommand BasicPlayer::kickTo(VecPosition posTarget, double dEndSpeed) {
 
   // The server's kick model: a ball straight ahead and touching the body gets the full rate.
   const double dDirDiff = std::fabs(WM->getRelativeAngle(OBJECT_BALL, true));
-  const double dGap = WM->getRelativeDistance(OBJECT_BALL) - SS->getPlayerSize() - SS->getBallSize();
+  const double dGap =
+      WM->getRelativeDistance(OBJECT_BALL) - SS->getPlayerSize() - SS->getBallSize();
   const double dRate = SS->getKickPowerRate() *
                        (1.0 - 0.25 * dDirDiff / 180.0 - 0.25 * dGap / SS->getKickableMargin());
   if (dRate <= 0.0) return SoccerCommand(CMD_ILLEGAL);  // the ball is out of reach

@@ -42,8 +42,7 @@ Player::Player(ActHandler *act, WorldModel *wm, ServerSettings *ss, PlayerSettin
   if (iReconnect != -1)
     std::snprintf(strMsg, sizeof(strMsg), "(reconnect %s %d)", strTeamName, iReconnect);
   else if (formations->getPlayerType() == PT_GOALKEEPER)
-    std::snprintf(strMsg, sizeof(strMsg), "(init %s (version %f) (goalie))", strTeamName,
-                  dVersion);
+    std::snprintf(strMsg, sizeof(strMsg), "(init %s (version %f) (goalie))", strTeamName, dVersion);
   else
     std::snprintf(strMsg, sizeof(strMsg), "(init %s (version %f))", strTeamName, dVersion);
   ACT->sendMessage(strMsg);
@@ -171,21 +170,39 @@ void Player::limitDashToStamina() {
 
 // ---------------------------------------------------------- behaviours not yet in this agent
 
-SoccerCommand Player::goleiro() { return SoccerCommand(CMD_ILLEGAL); }
-SoccerCommand Player::zagueiro() { return SoccerCommand(CMD_ILLEGAL); }
-SoccerCommand Player::lateral() { return SoccerCommand(CMD_ILLEGAL); }
-SoccerCommand Player::meiaDefensivo() { return SoccerCommand(CMD_ILLEGAL); }
-SoccerCommand Player::meiaOfensivo() { return SoccerCommand(CMD_ILLEGAL); }
-SoccerCommand Player::atacante() { return SoccerCommand(CMD_ILLEGAL); }
+SoccerCommand Player::goleiro() {
+  return SoccerCommand(CMD_ILLEGAL);
+}
+SoccerCommand Player::zagueiro() {
+  return SoccerCommand(CMD_ILLEGAL);
+}
+SoccerCommand Player::lateral() {
+  return SoccerCommand(CMD_ILLEGAL);
+}
+SoccerCommand Player::meiaDefensivo() {
+  return SoccerCommand(CMD_ILLEGAL);
+}
+SoccerCommand Player::meiaOfensivo() {
+  return SoccerCommand(CMD_ILLEGAL);
+}
+SoccerCommand Player::atacante() {
+  return SoccerCommand(CMD_ILLEGAL);
+}
 void Player::performPenalty() {}
 
 bool Player::shallISaySomething(SoccerCommand socPri) {
   amIAgentToSaySomething(socPri);
   return false;
 }
-bool Player::amIAgentToSaySomething(SoccerCommand) { return false; }
-void Player::sayBallStatus(char *strMsg) { strMsg[0] = '\0'; }
-void Player::sayOppAttackerStatus(char *strMsg) { strMsg[0] = '\0'; }
+bool Player::amIAgentToSaySomething(SoccerCommand) {
+  return false;
+}
+void Player::sayBallStatus(char *strMsg) {
+  strMsg[0] = '\0';
+}
+void Player::sayOppAttackerStatus(char *strMsg) {
+  strMsg[0] = '\0';
+}
 
 // ----------------------------------------------------------------------------------- console
 
@@ -359,7 +376,9 @@ void Player::escreverLog(const char *msg) {
   std::fflush(stdout);
 }
 
-int Player::formacaoIdeal() { return FT_433_OFFENSIVE; }
+int Player::formacaoIdeal() {
+  return FT_433_OFFENSIVE;
+}
 
 int Player::tipodoOppnt(ObjectT o) {
   return SoccerTypes::isOpponent(o) ? SoccerTypes::getIndex(o) + 1 : -1;

@@ -33,6 +33,12 @@ int WorldModel::predictNrCyclesToPoint(ObjectT o, VecPosition posTo) {
   return static_cast<int>(std::ceil(dDist / SS->getPlayerSpeedMax()));
 }
 
-bool WorldModel::logDrawInfo(int) { return false; }
-bool WorldModel::logDrawBallInfo(int) { return false; }
-bool WorldModel::logCoordInfo(int) { return false; }
+bool WorldModel::logDrawInfo(int) {
+  return false;
+}
+bool WorldModel::logDrawBallInfo(int) {
+  return false;
+}
+bool WorldModel::logCoordInfo(int) {
+  return false;
+}

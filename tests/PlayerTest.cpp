@@ -1,8 +1,6 @@
 // The decision object: the console commands, the main loop's sending rules and the whole agent
 // process against a scripted server.
 
-#include "Player.h"
-
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -15,6 +13,7 @@
 #include "ActHandler.h"
 #include "Connection.h"
 #include "Formations.h"
+#include "Player.h"
 #include "PlayerSettings.h"
 #include "ServerSettings.h"
 #include "WorldModel.h"
@@ -186,8 +185,8 @@ TEST(PlayerTest, EndOfInputEndsTheConsoleWithoutRunningALineAgain) {
   };
   const Case cases[] = {
       {"", 0},
-      {"g 1", 1},        // the last line without a line end still counts, once
-      {"g 1\n\n", 1},    // an empty last line runs nothing
+      {"g 1", 1},      // the last line without a line end still counts, once
+      {"g 1\n\n", 1},  // an empty last line runs nothing
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.strInput);
@@ -254,8 +253,8 @@ TEST(PlayerTest, ConsoleQueriesPrintTheirAnswers) {
   // Opponents in the cone ahead, beside it, and beyond its end.
   const VecPosition posOpp[] = {{10, 1}, {10, 8}, {25, 0}};
   for (int i = 0; i < 3; i++) {
-    PlayerObject *opp =
-        static_cast<PlayerObject *>(rig.wm.getObjectPtrFromType(SoccerTypes::getOpponentObjectFromIndex(i)));
+    PlayerObject *opp = static_cast<PlayerObject *>(
+        rig.wm.getObjectPtrFromType(SoccerTypes::getOpponentObjectFromIndex(i)));
     opp->setGlobalPosition(posOpp[i], t);
     opp->setTimeLastSeen(t);
     opp->setIsKnownPlayer(true);
@@ -283,7 +282,7 @@ TEST(PlayerTest, MainLoopSendsAfterThinkAndSparesLowStamina) {
     const char *strSent;
   };
   const Case cases[] = {
-      {80, 1000, "(dash 30)"},   // below 0.3 * 4000 + 200: 30 times the recovery
+      {80, 1000, "(dash 30)"},    // below 0.3 * 4000 + 200: 30 times the recovery
       {-80, 1000, "(dash -30)"},  // a backward dash stays backward
       {20, 1000, "(dash 20)"},    // a weaker dash is never made stronger
       {80, 1400, "(dash 80)"},    // at the threshold the dash goes out as it is
