@@ -42,6 +42,7 @@ class Logger {
   bool addLogLevel(int iLevel);
   bool addLogRange(int iMin, int iMax);
   void showLogLevels(std::ostream &os) const;
+  const std::set<int> &getLogLevels() const { return m_setLogLevels; }
 
   void setHeader(int i);
   void setHeader(int i1, int i2);

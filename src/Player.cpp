@@ -1,23 +1,38 @@
 #include "Player.h"
 
 #include <poll.h>
+#include <pthread.h>
+#include <signal.h>
 
+#include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "ActHandler.h"
+#include "AlarmGuard.h"
 #include "Formations.h"
 #include "Logger.h"
+#include "Parse.h"
+#include "PlayerSettings.h"
+#include "ServerSettings.h"
 #include "WorldModel.h"
 
 Player::Player(ActHandler *act, WorldModel *wm, ServerSettings *ss, PlayerSettings *ps,
                Formations *fs, const char *strTeamName, double dVersion, int iReconnect)
-    : formations(fs), bContLoop(true) {
+    : formations(fs),
+      bContLoop(true),
+      m_timeLastSay(-1, 0),
+      m_objMarkOpp(OBJECT_ILLEGAL),
+      m_objPassOption(OBJECT_ILLEGAL),
+      m_iPenaltyNr(-1),
+      m_actionPrev(ACT_ILLEGAL) {
   ACT = act;
   WM = wm;
   SS = ss;
   PS = ps;
   WM->setTeamName(strTeamName);
+  m_timeLastSay = Time(-5, 0);
 
   // The eleven processes of a team started together register half a second apart, in
   // formation order.
@@ -27,44 +42,355 @@ Player::Player(ActHandler *act, WorldModel *wm, ServerSettings *ss, PlayerSettin
   if (iReconnect != -1)
     std::snprintf(strMsg, sizeof(strMsg), "(reconnect %s %d)", strTeamName, iReconnect);
   else if (formations->getPlayerType() == PT_GOALKEEPER)
-    std::snprintf(strMsg, sizeof(strMsg), "(init %s (version %f) (goalie))", strTeamName,
-                  dVersion);
+    std::snprintf(strMsg, sizeof(strMsg), "(init %s (version %f) (goalie))", strTeamName, dVersion);
   else
     std::snprintf(strMsg, sizeof(strMsg), "(init %s (version %f))", strTeamName, dVersion);
   ACT->sendMessage(strMsg);
 }
 
+// ------------------------------------------------------------------------------- main loop
+
 void Player::mainLoop() {
-  // The decision loop arrives with the world model's update; until then there is nothing to do.
-  Log.log(3, "(Player::mainLoop) no decision loop yet");
+  Timing timeAction;  // how long the decision of one pass takes
+
+  if (!WM->waitForNewInformation()) bContLoop = false;
+  // The coach-language versions the agent accepts, lowest and highest.
+  ACT->sendMessage("(clang (ver 8 8))");
+
+  while (bContLoop) {
+    Log.logWithTime(3, "  start update_all");
+    Log.setHeader(WM->getCurrentCycle());
+    LogDraw.setHeader(WM->getCurrentCycle());
+
+    if (WM->updateAll()) {
+      timeAction.restartTime();
+      SoccerCommand soc;
+      if (WM->isPenaltyUs() || WM->isPenaltyThem()) {
+        performPenalty();
+      } else if (WM->getPlayMode() == PM_FROZEN) {
+        soc = turnBodyToObject(OBJECT_BALL);
+        ACT->putCommandInQueue(soc);
+      } else {
+        soc = decideForRole();
+        if (shallISaySomething(soc)) {
+          m_timeLastSay = WM->getCurrentTime();
+          char strMsg[WorldModel::MAX_COMM_MSG + 1] = "";
+          if (WM->getPlayerNumber() == 6 && WM->getBallPos().getX() < -32)
+            sayOppAttackerStatus(strMsg);
+          else
+            sayBallStatus(strMsg);
+          if (strMsg[0] != '\0') Log.log(600, "send communication string: %s", strMsg);
+          WM->setCommunicationString(strMsg);
+        }
+      }
+      Log.logWithTime(3, "  determined action; waiting for new info");
+
+      // The newest visual information belongs to this cycle: nothing better will come, send now
+      // rather than wait for the alarm.
+      if (WM->getTimeLastSeeMessage() == WM->getCurrentTime() ||
+          (SS->getSynchMode() && WM->getRecvThink())) {
+        Log.logWithTime(3, "  send messages directly");
+        {
+          // The alarm must neither send the dash before it is cut nor send between the two.
+          AlarmGuard guard;
+          limitDashToStamina();
+          ACT->sendCommands();
+        }
+        Log.logWithTime(3, "  sent messages directly");
+        if (SS->getSynchMode()) {
+          WM->processRecvThink(false);
+          ACT->sendMessageDirect("(done)");
+        }
+      }
+    } else {
+      Log.logWithTime(3, "  HOLE no action determined; waiting for new info");
+      // The synchronous server waits for every player's "(done)" before the next cycle: answer
+      // its think even when there is nothing to send.
+      if (SS->getSynchMode() && WM->getRecvThink()) {
+        WM->processRecvThink(false);
+        ACT->sendMessageDirect("(done)");
+      }
+    }
+
+    const int iCycle = WM->getCurrentCycle();
+    const long lHalf = static_cast<long>(SS->getHalfTime()) * SS->getSimulatorStep();
+    const bool bHalfBoundary = lHalf == 0 ? iCycle == 0 : iCycle % lHalf == 0;
+    if (!bHalfBoundary) {
+      // Level 0 is always on in every logger; the drawing levels are the ones asked for.
+      for (int iLevel : LogDraw.getLogLevels()) {
+        if (iLevel == 0) continue;
+        WM->logDrawInfo(iLevel);
+        WM->logDrawBallInfo(iLevel);
+        WM->logCoordInfo(iLevel);
+      }
+    }
+    Log.logWithTime(604, "time for action: %f", timeAction.getElapsedTime(1000));
+
+    if (!WM->waitForNewInformation()) bContLoop = false;
+  }
+
+  std::printf("Jogador Finalizado %d\n", WM->getPlayerNumber());
+  std::fflush(stdout);
 }
+
+SoccerCommand Player::decideForRole() {
+  switch (formations->getPlayerType()) {
+    case PT_GOALKEEPER:
+      return goleiro();
+    case PT_DEFENDER_CENTRAL:
+    case PT_DEFENDER_SWEEPER:
+      return zagueiro();
+    case PT_DEFENDER_WING:
+      return lateral();
+    case PT_MIDFIELDER_CENTER:
+      return meiaDefensivo();
+    case PT_MIDFIELDER_WING:
+      return meiaOfensivo();
+    case PT_ATTACKER_WING:
+    case PT_ATTACKER:
+      return atacante();
+    default:
+      return SoccerCommand(CMD_ILLEGAL);
+  }
+}
+
+void Player::limitDashToStamina() {
+  AlarmGuard guard;
+  SoccerCommand soc = ACT->getPrimaryCommand();
+  if (soc.commandType != CMD_DASH) return;
+  const Stamina sta = WM->getAgentStamina();
+  if (sta.getStamina() >= SS->getRecoverDecThr() * SS->getStaminaMax() + 200) return;
+  // Keep the direction of the dash and never raise its power: a weak or backward dash already
+  // spares the stamina.
+  const double dLimit = 30 * sta.getRecovery();
+  if (std::fabs(soc.dPower) <= dLimit) return;
+  soc.dPower = soc.dPower < 0 ? -dLimit : dLimit;
+  ACT->putCommandInQueue(soc);
+}
+
+// ---------------------------------------------------------- behaviours not yet in this agent
+
+SoccerCommand Player::goleiro() {
+  return SoccerCommand(CMD_ILLEGAL);
+}
+SoccerCommand Player::zagueiro() {
+  return SoccerCommand(CMD_ILLEGAL);
+}
+SoccerCommand Player::lateral() {
+  return SoccerCommand(CMD_ILLEGAL);
+}
+SoccerCommand Player::meiaDefensivo() {
+  return SoccerCommand(CMD_ILLEGAL);
+}
+SoccerCommand Player::meiaOfensivo() {
+  return SoccerCommand(CMD_ILLEGAL);
+}
+SoccerCommand Player::atacante() {
+  return SoccerCommand(CMD_ILLEGAL);
+}
+void Player::performPenalty() {}
+
+bool Player::shallISaySomething(SoccerCommand socPri) {
+  amIAgentToSaySomething(socPri);
+  return false;
+}
+bool Player::amIAgentToSaySomething(SoccerCommand) {
+  return false;
+}
+void Player::sayBallStatus(char *strMsg) {
+  strMsg[0] = '\0';
+}
+void Player::sayOppAttackerStatus(char *strMsg) {
+  strMsg[0] = '\0';
+}
+
+// ----------------------------------------------------------------------------------- console
 
 void Player::handleStdin(std::istream &is) {
   std::string strLine;
   char strBuf[MAX_CONSOLE_LINE];
-  while (bContLoop && std::getline(is, strLine)) {
-    if (strLine.size() >= sizeof(strBuf)) {
-      std::cerr << "(Player::handleStdin) line longer than " << sizeof(strBuf) - 1
-                << " characters ignored" << std::endl;
-      continue;
-    }
-    std::snprintf(strBuf, sizeof(strBuf), "%s", strLine.c_str());
-    if (strBuf[0] == 'q') {
+  while (bContLoop) {
+    // The end of standard input or a failed read ends the console as "q" does; the buffer keeps
+    // nothing from an earlier line that could be run again.
+    if (!std::getline(is, strLine)) {
       bContLoop = false;
       break;
     }
+    const char *strEnd = is.eof() ? "" : "\n";
+    if (strLine.size() + std::strlen(strEnd) >= sizeof(strBuf)) {
+      std::cerr << "(Player::handleStdin) line longer than " << sizeof(strBuf) - 2
+                << " characters ignored" << std::endl;
+      continue;
+    }
+    std::snprintf(strBuf, sizeof(strBuf), "%s%s", strLine.c_str(), strEnd);
+    std::printf("after fgets: %s\n", strBuf);
+    std::fflush(stdout);
     executeStringCommand(strBuf);
   }
-  // The end of standard input ends the console as "q" does.
-  bContLoop = false;
 }
 
-bool Player::executeStringCommand(char *) {
-  // The console commands arrive with the command vocabulary.
+bool Player::executeStringCommand(char *str) {
+  // The line end belongs to the console, not to the command.
+  str[std::strcspn(str, "\r\n")] = '\0';
+  if (str[0] == '\0') return true;
+
+  SoccerCommand soc;
+  char *strNum = str;  // the number scanner's cursor
+  switch (str[0]) {
+    case 'a':
+      WM->showQueuedCommands(std::cout);
+      break;
+    case 'c':
+      if (str[1] == 's')
+        PS->show(std::cout, ":");
+      else
+        soc.makeCommand(CMD_CATCH, Parse::parseFirstInt(&strNum));
+      break;
+    case 'd': {
+      double dPower = Parse::parseFirstDouble(&strNum);
+      int iTimes = Parse::parseFirstInt(&strNum);
+      soc.makeCommand(CMD_DASH, dPower);
+      soc.iTimes = iTimes == 0 ? 1 : iTimes;
+      break;
+    }
+    case 'h':
+      showStringCommands(std::cout);
+      break;
+    case 'k':
+      if (str[1] == 'a') {
+        double dX = Parse::parseFirstDouble(&strNum);
+        double dY = Parse::parseFirstDouble(&strNum);
+        double dEndSpeed = Parse::parseFirstDouble(&strNum);
+        soc = kickTo(VecPosition(dX, dY), dEndSpeed);
+      } else {
+        double dPower = Parse::parseFirstDouble(&strNum);
+        double dAngle = Parse::parseFirstDouble(&strNum);
+        soc.makeCommand(CMD_KICK, dPower, dAngle);
+      }
+      break;
+    case 'm': {
+      double dX = Parse::parseFirstDouble(&strNum);
+      double dY = Parse::parseFirstDouble(&strNum);
+      double dAngle = Parse::parseFirstDouble(&strNum);
+      soc.makeCommand(CMD_MOVE, dX, dY, dAngle);
+      break;
+    }
+    case 'n':
+      soc.makeCommand(CMD_TURNNECK, Parse::parseFirstDouble(&strNum));
+      break;
+    case 'o': {
+      double dWidth = Parse::parseFirstDouble(&strNum);
+      double dDist = Parse::parseFirstDouble(&strNum);
+      VecPosition posAgent = WM->getAgentGlobalPosition();
+      VecPosition posEnd =
+          posAgent + VecPosition::getVecPositionFromPolar(dDist, WM->getAgentGlobalNeckAngle());
+      std::printf("%d opponents\n",
+                  WM->getNrInSetInCone(OBJECT_SET_OPPONENTS, dWidth, posAgent, posEnd));
+      break;
+    }
+    case 'p': {
+      double dX = Parse::parseFirstDouble(&strNum);
+      double dY = Parse::parseFirstDouble(&strNum);
+      std::printf("%d cycles\n",
+                  WM->predictNrCyclesToPoint(WM->getAgentObjectType(), VecPosition(dX, dY)));
+      break;
+    }
+    case 'q':
+      bContLoop = false;
+      break;
+    case 's':
+      if (str[1] == 's') {
+        SS->show(std::cout, ":");
+      } else {
+        char *strMsg = std::strchr(str, ' ');
+        if (strMsg != nullptr) Parse::gotoFirstNonSpace(&strMsg);
+        if (strMsg == nullptr || *strMsg == '\0') {
+          std::cerr << "(Player::executeStringCommand) say needs a message" << std::endl;
+          break;
+        }
+        // The say command carries at most MAX_SAY_MSG - 1 characters.
+        const std::size_t iMax = SoccerCommand::MAX_SAY_MSG - 1;
+        if (std::strlen(strMsg) > iMax) {
+          std::cerr << "(Player::executeStringCommand) say message cut to " << iMax
+                    << " characters: " << strMsg << std::endl;
+          strMsg[iMax] = '\0';
+        }
+        soc.makeCommand(CMD_SAY, strMsg);
+      }
+      break;
+    case 't':
+      soc.makeCommand(CMD_TURN, Parse::parseFirstDouble(&strNum));
+      break;
+    case 'v': {
+      // The view angle is the word after the first blank, the quality the word after the next.
+      char *strAngle = std::strchr(str, ' ');
+      char *strQuality = strAngle == nullptr ? nullptr : std::strchr(strAngle + 1, ' ');
+      soc.makeCommand(CMD_CHANGEVIEW,
+                      SoccerTypes::getViewAngleFromStr(strAngle ? strAngle + 1 : nullptr),
+                      SoccerTypes::getViewQualityFromStr(strQuality ? strQuality + 1 : nullptr));
+      break;
+    }
+    case 'w':
+      WM->show(std::cout);
+      break;
+    default:
+      ACT->sendMessage(str);
+      break;
+  }
+  std::cout.flush();
+  if (!soc.isIllegal()) ACT->putCommandInQueue(soc);
   return true;
 }
 
+void Player::showStringCommands(std::ostream &out) {
+  static const char *const strLines[] = {
+      "Basic commands:",
+      " a(ctions)",
+      " c(atch) direction",
+      " cs(lientsettings",
+      " d(ash) power [ times ]",
+      " de(bug) nr_cycles",
+      " g(oto) x y",
+      " h(elp)",
+      " i(ntercept) x y",
+      " k(ick) power angle",
+      " ka x y endspeed ",
+      " m(ove) x y",
+      " n(eck) angle",
+      " o(pponents in cone) width dist",
+      " p(redict cycles to) x y",
+      " q(uit)",
+      " s(ay) message",
+      " ss(erversettings)",
+      " t(urn) angle",
+      " v(iewmode) narrow | normal | wide low | high",
+      " w(orldmodel)",
+  };
+  for (const char *strLine : strLines) out << strLine << std::endl;
+}
+
+// ------------------------------------------------------------------------------------ helpers
+
+void Player::escreverLog(const char *msg) {
+  std::printf("J%d-%d: %s\n", WM->getPlayerNumber(), WM->getCurrentCycle(), msg);
+  std::fflush(stdout);
+}
+
+int Player::formacaoIdeal() {
+  return FT_433_OFFENSIVE;
+}
+
+int Player::tipodoOppnt(ObjectT o) {
+  return SoccerTypes::isOpponent(o) ? SoccerTypes::getIndex(o) + 1 : -1;
+}
+
 void *stdin_callback(void *v) {
+  // In the console modes this thread is the one that queues commands, and ActHandler holds the
+  // alarm off around every change of the queue: let the alarm's sender run here, nowhere else.
+  sigset_t set;
+  sigemptyset(&set);
+  sigaddset(&set, SIGALRM);
+  pthread_sigmask(SIG_UNBLOCK, &set, nullptr);
   Log.log(1, "Starting to listen for user input");
   static_cast<Player *>(v)->handleStdin();
   return nullptr;

@@ -7,23 +7,86 @@
 
 class Formations;
 
+// Goalkeeper actions.
+enum ActionT {
+  ACT_ILLEGAL,
+  ACT_SEARCH_BALL,
+  ACT_KICK_BALL,
+  ACT_CATCH_BALL,
+  ACT_INTERCEPT,
+  ACT_MARK,
+  ACT_TELEPORT_TO_STRATEGIC_POSITION,
+  ACT_WATCH_BALL,
+  ACT_ANTICIPATE_BALL,
+  ACT_GOTO_STRATEGIC_POSITION,
+  ACT_TURN_BODY_TO_CENTER,
+  ACT_MOVE_TO_DEAD_BALL_POSITION,
+  ACT_INTERCEPT_SCORING_ATTEMPT,
+  ACT_DEFEND_GOALLINE,
+  ACT_TELEPORT_AFTER_CATCH,
+  ACT_TACKLE,
+  ACT_HOLD_BALL
+};
+
 // The decision making: the handshake, the main loop and the console.
+//
+// Threads. The main loop runs on the main thread and the console on a thread of its own (never
+// both in one process); either queues commands through ACT, which holds the alarm off while it
+// touches the queue. bContLoop is a plain flag: the console clears it, the loops read it.
 class Player : public BasicPlayer {
  public:
-  static constexpr int MAX_CONSOLE_LINE = 256;
+  // A console line is read into a buffer of this size, line end included.
+  static constexpr int MAX_CONSOLE_LINE = 4096;
 
   // Hands the team name to the world model, waits its turn in the formation and registers.
   Player(ActHandler *act, WorldModel *wm, ServerSettings *ss, PlayerSettings *ps, Formations *fs,
          const char *strTeamName, double dVersion, int iReconnect);
 
+  // One pass per piece of news from the server, until the server falls silent or "q".
   void mainLoop();
-  // The console: one line is one command, until "q" or the end of standard input.
+  // The console: one line is one command, until "q", the end of standard input or a failed read.
   void handleStdin(std::istream &is = std::cin);
   bool executeStringCommand(char *str);
+  void showStringCommands(std::ostream &out);
+
+  void escreverLog(const char *msg);
+  int formacaoIdeal();
+  int tipodoOppnt(ObjectT o);
+
+  // Role behaviours: each queues its commands itself and returns the body command it chose.
+  // They arrive with their own behaviours; until then each decides nothing.
+  SoccerCommand goleiro();
+  SoccerCommand zagueiro();
+  SoccerCommand lateral();
+  SoccerCommand meiaDefensivo();
+  SoccerCommand meiaOfensivo();
+  SoccerCommand atacante();
+  // The whole behaviour during a penalty shoot-out; decides nothing until it arrives.
+  void performPenalty();
+
+  // Team communication. Until the team message format arrives the agent stays silent and the
+  // message builders leave the text empty.
+  bool shallISaySomething(SoccerCommand socPri);
+  bool amIAgentToSaySomething(SoccerCommand socPri);
+  void sayBallStatus(char *strMsg);
+  void sayOppAttackerStatus(char *strMsg);
+
+  bool isContLoop() const { return bContLoop; }
 
  private:
+  // The command that the current role asks for; an illegal one for a role without a behaviour.
+  SoccerCommand decideForRole();
+  // A dash in the queue that would leave the agent's stamina below the recovery threshold is cut
+  // to a power that the stamina can afford.
+  void limitDashToStamina();
+
   Formations *formations;
   bool bContLoop;  // the main loop and the console run while it is true
+  Time m_timeLastSay;
+  ObjectT m_objMarkOpp;
+  ObjectT m_objPassOption;
+  int m_iPenaltyNr;
+  ActionT m_actionPrev;
 };
 
 // The console thread's body.

@@ -976,3 +976,10 @@ void WorldModel::showQueuedCommands(std::ostream &os) const {
   for (int i = 0; i < CMD_MAX_COMMANDS; i++)
     if (queuedCommands[i].commandType != CMD_ILLEGAL) queuedCommands[i].show(os);
 }
+
+// ---------------------------------------------------------------------------------- drawing log
+// The main loop's drawing lines; they draw nothing until the drawing formats arrive.
+
+bool WorldModel::logDrawInfo(int) { return false; }
+bool WorldModel::logDrawBallInfo(int) { return false; }
+bool WorldModel::logCoordInfo(int) { return false; }

@@ -500,6 +500,12 @@ class WorldModel {
                                               VecPosition *velIn = nullptr,
                                               AngDeg *angBodyIn = nullptr);
 
+  // ---------------------------------------------------------------------- drawing log (stubs)
+  // The drawing log's lines of the main loop; they draw nothing yet.
+  bool logDrawInfo(int iLogLevel);
+  bool logDrawBallInfo(int iLogLevel);
+  bool logCoordInfo(int iLogLevel);
+
   // ---------------------------------------------------------------------------------- output
   void show(std::ostream &os) const;
   // One object's text (nothing without a record), or each member of the usual iteration.

@@ -71,8 +71,9 @@ void setName(char *dst, std::size_t size, const char *strOption, const char *str
   copyText(dst, size, strValue);
 }
 
-// The reader and console threads never take the alarm, so its handler only ever interrupts the
-// main thread, which holds it off while it touches the command queue.
+// The reader thread never takes the alarm, so its handler only ever interrupts the thread that
+// queues commands (the main loop's, or the console's in the console modes), which holds it off
+// while it touches the command queue.
 pthread_t startThreadWithoutAlarm(void *(*start)(void *), void *arg) {
   AlarmGuard guard;  // a new thread inherits the signal mask of its creator
   pthread_t thread;
@@ -207,8 +208,12 @@ int main(int argc, char *argv[]) {
   pthread_t sense = startThreadWithoutAlarm(sense_callback, &s);
 
   if (iMode >= 1 && iMode <= 8) {
-    // The console runs until "q" or the end of standard input; then the process ends.
-    pthread_t listen = startThreadWithoutAlarm(stdin_callback, &bp);
+    // The console runs until "q" or the end of standard input; then the process ends. Without a
+    // main loop the console thread queues the commands, so it takes the alarm (it lets it in
+    // itself) and the main thread, which only waits, holds it off.
+    AlarmGuard guard;
+    pthread_t listen;
+    pthread_create(&listen, nullptr, stdin_callback, &bp);
     pthread_join(listen, nullptr);
   } else if (iMode == 0) {
     bp.mainLoop();

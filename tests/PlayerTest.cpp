@@ -1,0 +1,495 @@
+// The decision object: the console commands, the main loop's sending rules and the whole agent
+// process against a scripted server.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <thread>
+#include <vector>
+
+#include "ActHandler.h"
+#include "Connection.h"
+#include "Formations.h"
+#include "Player.h"
+#include "PlayerSettings.h"
+#include "ServerSettings.h"
+#include "WorldModel.h"
+#include "support/Process.h"
+#include "support/UdpPeer.h"
+
+namespace {
+
+// A player wired to a loopback peer standing in for the server. The cycle is short so that the
+// waits around messages outside the cycle stay short.
+struct PlayerRig {
+  ServerSettings ss;
+  PlayerSettings ps;
+  Formations fs{"", FT_433_OFFENSIVE, 0};  // first in the formation: registers at once
+  WorldModel wm{&ss, &ps, &fs};
+  UdpPeer server;
+  Connection c{"127.0.0.1", server.port(), 4096};
+  ActHandler act{&c, &wm, &ss};
+  std::unique_ptr<Player> player;
+
+  PlayerRig() {
+    ss.setSimulatorStep(5);
+    ps.setServerTimeOut(2);
+    player = std::make_unique<Player>(&act, &wm, &ss, &ps, &fs, "Tarvilo", 11.0, -1);
+    EXPECT_EQ(sent(), "(init Tarvilo (version 11.000000))");
+    wm.setPlayerNumber(3);
+    wm.setAgentObjectType(OBJECT_TEAMMATE_3);
+    wm.setTimeLastSenseMessage(Time(10, 0));
+  }
+  // The text of the next datagram, without its NUL; "" when none comes in time.
+  std::string sent(int iTimeoutMs = 2000) {
+    std::string data;
+    if (!server.receive(&data, iTimeoutMs)) return "";
+    if (!data.empty() && data.back() == '\0') data.pop_back();
+    return data;
+  }
+  // Runs one console line and returns what reached the server: the queued command as the sender
+  // sends it, or the line itself when it went out at once.
+  std::string run(const std::string &strLine) {
+    std::vector<char> buf(strLine.begin(), strLine.end());
+    buf.push_back('\0');
+    EXPECT_TRUE(player->executeStringCommand(buf.data()));
+    act.sendCommands();
+    return sent(200);
+  }
+};
+
+// A body sense of the given cycle with the given stamina (recovery stays 1).
+std::string senseBody(int iCycle, int iStamina) {
+  return "(sense_body " + std::to_string(iCycle) + " (view_mode high normal) (stamina " +
+         std::to_string(iStamina) +
+         " 1) (speed 0 0) (head_angle 0) (kick 0) (dash 0) (turn 0) (say 0) (turn_neck 0) "
+         "(catch 0) (move 0) (change_view 0) (arm (movable 0) (expires 0) (target 0 0) "
+         "(count 0)) (focus (target none) (count 0)) (tackle (expires 0) (count 0)))";
+}
+
+std::string firstLine(const std::string &strFile) {
+  std::ifstream is(std::string(TARVILO_FIXTURES_DIR) + "/server-v11/" + strFile);
+  std::string strLine;
+  std::getline(is, strLine);
+  return strLine;
+}
+
+std::string withoutNul(std::string data) {
+  if (!data.empty() && data.back() == '\0') data.pop_back();
+  return data;
+}
+
+}  // namespace
+
+TEST(PlayerTest, ConsoleLinesReachTheServer) {
+  struct Case {
+    const char *strLine;
+    const char *strSent;
+  };
+  const Case cases[] = {
+      {"d 80", "(dash 80)"},
+      {"dx 60\n", "(dash 60)"},  // every line that begins with d is a dash; the line end is dropped
+      {"c -45", "(catch -45)"},
+      {"k 50 -30", "(kick 50 -30)"},
+      {"m -10 5 90", "(move -10 5)"},
+      {"n 40", "(turn_neck 40)"},
+      {"t -90.5", "(turn -90)"},
+      {"v wide high", "(change_view wide high)"},
+      {"v narrow low", "(change_view narrow low)"},
+      {"s   hello", "(say \"hello\")"},
+      {"g 10 5", "g 10 5"},  // letters outside the table go to the server as they are
+      {"i 3 4\r\n", "i 3 4"},
+      {"(move 1 2)", "(move 1 2)"},
+      {"", ""},  // an empty line does nothing
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.strLine);
+    PlayerRig rig;
+    EXPECT_EQ(rig.run(c.strLine), c.strSent);
+    EXPECT_EQ(rig.sent(50), "");
+  }
+}
+
+TEST(PlayerTest, DashRepeatsAsManyTimesAsAsked) {
+  struct Case {
+    const char *strLine;
+    int iTimes;
+  };
+  const Case cases[] = {{"d 80", 1}, {"d 80 3", 3}, {"d 80 0", 1}};
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.strLine);
+    PlayerRig rig;
+    std::string strLine = c.strLine;
+    rig.player->executeStringCommand(strLine.data());
+    EXPECT_EQ(rig.act.getPrimaryCommand().iTimes, c.iTimes);
+    for (int i = 0; i < c.iTimes; i++) {
+      rig.wm.setTimeLastSenseMessage(Time(11 + i, 0));
+      EXPECT_TRUE(rig.act.sendCommands());
+      EXPECT_EQ(rig.sent(), "(dash 80)");
+    }
+    EXPECT_TRUE(rig.act.isQueueEmpty());
+  }
+}
+
+TEST(PlayerTest, LongSayIsCutToNineCharacters) {
+  PlayerRig rig;
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(rig.run("s abcdefghijkl"), "(say \"abcdefghi\")");
+  std::string strErr = testing::internal::GetCapturedStderr();
+  EXPECT_NE(strErr.find("(Player::executeStringCommand) say message cut to 9 characters: "
+                        "abcdefghijkl"),
+            std::string::npos)
+      << strErr;
+
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(rig.run("s"), "");  // nothing to say: nothing is queued
+  EXPECT_NE(testing::internal::GetCapturedStderr().find("say needs a message"), std::string::npos);
+}
+
+TEST(PlayerTest, KickToPointQueuesTheKickOfTheSkill) {
+  PlayerRig rig;
+  // The ball lies just in front of the agent, which stands at the centre facing the goal.
+  const Time t(10, 0);
+  rig.wm.getAgentObject().setGlobalPosition(VecPosition(0, 0), t);
+  rig.wm.getAgentObject().setGlobalBodyAngle(0, t);
+  auto *ball = static_cast<DynamicObject *>(rig.wm.getObjectPtrFromType(OBJECT_BALL));
+  ball->setGlobalPosition(VecPosition(0.5, 0.2), t);
+  ball->setGlobalVelocity(VecPosition(0, 0), t);
+  ball->setRelativePosition(VecPosition(0.5, 0.2), t);
+
+  SoccerCommand socSkill = rig.player->kickTo(VecPosition(10, 5), 1.2);
+  ASSERT_EQ(socSkill.commandType, CMD_KICK);
+  char strSkill[4096];
+  ASSERT_TRUE(socSkill.getCommandString(strSkill, &rig.ss));
+  EXPECT_EQ(rig.run("ka 10 5 1.2"), strSkill);
+}
+
+TEST(PlayerTest, QuitEndsTheConsole) {
+  PlayerRig rig;
+  std::istringstream is("t 30\nq\nt 60\n");
+  testing::internal::CaptureStdout();
+  rig.player->handleStdin(is);
+  std::string strOut = testing::internal::GetCapturedStdout();
+  EXPECT_FALSE(rig.player->isContLoop());
+  EXPECT_EQ(strOut, "after fgets: t 30\n\nafter fgets: q\n\n");
+  EXPECT_EQ(rig.act.getPrimaryCommand().dAngle, 30);  // the line after "q" is never run
+}
+
+TEST(PlayerTest, EndOfInputEndsTheConsoleWithoutRunningALineAgain) {
+  struct Case {
+    std::string strInput;
+    int iSends;  // datagrams that the input causes
+  };
+  const Case cases[] = {
+      {"", 0},
+      {"g 1", 1},      // the last line without a line end still counts, once
+      {"g 1\n\n", 1},  // an empty last line runs nothing
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.strInput);
+    PlayerRig rig;
+    std::istringstream is(c.strInput);
+    testing::internal::CaptureStdout();
+    rig.player->handleStdin(is);
+    testing::internal::GetCapturedStdout();
+    EXPECT_FALSE(rig.player->isContLoop());
+    for (int i = 0; i < c.iSends; i++) EXPECT_EQ(rig.sent(200), "g 1");
+    EXPECT_EQ(rig.sent(50), "");
+  }
+}
+
+TEST(PlayerTest, OverlongConsoleLineIsRefused) {
+  PlayerRig rig;
+  std::istringstream is("g" + std::string(Player::MAX_CONSOLE_LINE, '1') + "\nt 10\n");
+  testing::internal::CaptureStderr();
+  testing::internal::CaptureStdout();
+  rig.player->handleStdin(is);
+  testing::internal::GetCapturedStdout();
+  std::string strErr = testing::internal::GetCapturedStderr();
+  EXPECT_NE(strErr.find("(Player::handleStdin) line longer than"), std::string::npos) << strErr;
+  // The next line still runs; the long one sent nothing.
+  EXPECT_TRUE(rig.act.sendCommands());
+  EXPECT_EQ(rig.sent(), "(turn 10)");
+}
+
+TEST(PlayerTest, HelpAndSmallHelpers) {
+  PlayerRig rig;
+  std::ostringstream os;
+  rig.player->showStringCommands(os);
+  EXPECT_EQ(os.str(),
+            "Basic commands:\n a(ctions)\n c(atch) direction\n cs(lientsettings\n"
+            " d(ash) power [ times ]\n de(bug) nr_cycles\n g(oto) x y\n h(elp)\n"
+            " i(ntercept) x y\n k(ick) power angle\n ka x y endspeed \n m(ove) x y\n"
+            " n(eck) angle\n o(pponents in cone) width dist\n p(redict cycles to) x y\n"
+            " q(uit)\n s(ay) message\n ss(erversettings)\n t(urn) angle\n"
+            " v(iewmode) narrow | normal | wide low | high\n w(orldmodel)\n");
+  testing::internal::CaptureStdout();
+  std::string strHelp = "h";
+  rig.player->executeStringCommand(strHelp.data());
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), os.str());
+
+  rig.wm.setTimeLastSenseMessage(Time(1032, 0));
+  testing::internal::CaptureStdout();
+  rig.player->escreverLog("passe");
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "J3-1032: passe\n");
+
+  EXPECT_EQ(rig.player->formacaoIdeal(), FT_433_OFFENSIVE);
+  EXPECT_EQ(rig.player->tipodoOppnt(OBJECT_OPPONENT_1), 1);
+  EXPECT_EQ(rig.player->tipodoOppnt(OBJECT_OPPONENT_11), 11);
+}
+
+TEST(PlayerTest, ConsoleQueriesPrintTheirAnswers) {
+  PlayerRig rig;
+  const Time t(10, 0);
+  rig.wm.getAgentObject().setGlobalPosition(VecPosition(0, 0), t);
+  rig.wm.getAgentObject().setGlobalNeckAngle(0, t);
+  struct Case {
+    const char *strLine;
+    const char *strOut;
+  };
+  // Opponents in the cone ahead, beside it, and beyond its end.
+  const VecPosition posOpp[] = {{10, 1}, {10, 8}, {25, 0}};
+  for (int i = 0; i < 3; i++) {
+    PlayerObject *opp = static_cast<PlayerObject *>(
+        rig.wm.getObjectPtrFromType(SoccerTypes::getOpponentObjectFromIndex(i)));
+    opp->setGlobalPosition(posOpp[i], t);
+    opp->setTimeLastSeen(t);
+    opp->setIsKnownPlayer(true);
+  }
+  const Case cases[] = {
+      {"o 0.5 20", "1 opponents\n"},
+      {"o 1 20", "2 opponents\n"},
+      {"p 0.5 0", "0 cycles\n"},  // within kicking distance already
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.strLine);
+    std::string strLine = c.strLine;
+    testing::internal::CaptureStdout();
+    rig.player->executeStringCommand(strLine.data());
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), c.strOut);
+  }
+}
+
+// The main loop in synchronous mode: after each think it sends the queue and answers "(done)";
+// a queued dash that the stamina cannot afford goes out weaker, in its own direction.
+TEST(PlayerTest, MainLoopSendsAfterThinkAndSparesLowStamina) {
+  struct Case {
+    double dPower;
+    int iStamina;
+    const char *strSent;
+  };
+  const Case cases[] = {
+      {80, 1000, "(dash 30)"},    // below 0.3 * 4000 + 200: 30 times the recovery
+      {-80, 1000, "(dash -30)"},  // a backward dash stays backward
+      {20, 1000, "(dash 20)"},    // a weaker dash is never made stronger
+      {80, 1400, "(dash 80)"},    // at the threshold the dash goes out as it is
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.strSent);
+    PlayerRig rig;
+    rig.ss.setSynchMode(true);
+    testing::internal::CaptureStdout();
+    std::thread loop([&] { rig.player->mainLoop(); });
+
+    rig.wm.setLastSenseMessage(senseBody(1, 8000).c_str());
+    rig.wm.setTimeLastSenseMessage(Time(1, 0));
+    rig.wm.processRecvThink(true);
+    EXPECT_EQ(rig.sent(), "(clang (ver 8 8))");
+    EXPECT_EQ(rig.sent(), "(done)");  // nothing queued: only the answer
+
+    rig.act.putCommandInQueue(SoccerCommand(CMD_DASH, c.dPower));
+    rig.wm.setLastSenseMessage(senseBody(2, c.iStamina).c_str());
+    rig.wm.setTimeLastSenseMessage(Time(2, 0));
+    rig.wm.processRecvThink(true);
+    EXPECT_EQ(rig.sent(), c.strSent);
+    EXPECT_EQ(rig.sent(), "(done)");
+
+    // A think without news: the update fails, but the server still gets its answer.
+    rig.wm.processRecvThink(true);
+    EXPECT_EQ(rig.sent(), "(done)");
+
+    std::string strQuit = "q";
+    rig.player->executeStringCommand(strQuit.data());
+    rig.wm.processRecvThink(true);
+    loop.join();
+    std::string strOut = testing::internal::GetCapturedStdout();
+    EXPECT_NE(strOut.find("Jogador Finalizado 3\n"), std::string::npos) << strOut;
+  }
+}
+
+// Frozen play: whatever was queued, the agent only turns its body to the ball. A penalty: only the
+// penalty routine runs, and it leaves the queue alone.
+TEST(PlayerTest, FrozenPlayTurnsToTheBallAndPenaltyRunsNoRole) {
+  struct Case {
+    PlayModeT pm;
+    const char *strSent;  // the start of what is sent
+  };
+  const Case cases[] = {
+      {PM_FROZEN, "(turn "},
+      {PM_PENALTY_TAKEN_LEFT, "(dash 70)"},
+      {PM_PENALTY_READY_RIGHT, "(dash 70)"},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.strSent);
+    PlayerRig rig;
+    rig.ss.setSynchMode(true);
+    rig.wm.setSide(SIDE_LEFT);
+    const Time t(1, 0);
+    auto *ball = static_cast<DynamicObject *>(rig.wm.getObjectPtrFromType(OBJECT_BALL));
+    ball->setGlobalPosition(VecPosition(0, 10), t);
+    ball->setGlobalVelocity(VecPosition(0, 0), t);
+    std::thread loop([&] { rig.player->mainLoop(); });
+
+    rig.wm.setLastSenseMessage(senseBody(1, 8000).c_str());
+    rig.wm.setTimeLastSenseMessage(t);
+    rig.wm.processRecvThink(true);
+    EXPECT_EQ(rig.sent(), "(clang (ver 8 8))");
+    EXPECT_EQ(rig.sent(), "(done)");
+
+    rig.wm.setPlayMode(c.pm);
+    rig.act.putCommandInQueue(SoccerCommand(CMD_DASH, 70));
+    rig.wm.setLastSenseMessage(senseBody(2, 8000).c_str());
+    rig.wm.setTimeLastSenseMessage(Time(2, 0));
+    rig.wm.processRecvThink(true);
+    const std::string strSent = rig.sent();
+    EXPECT_EQ(strSent.rfind(c.strSent, 0), 0u) << strSent;
+    EXPECT_EQ(rig.sent(), "(done)");
+
+    std::string strQuit = "q";
+    rig.player->executeStringCommand(strQuit.data());
+    rig.wm.processRecvThink(true);
+    loop.join();
+  }
+}
+
+// ----------------------------------------------------------------- the agent process end to end
+
+namespace {
+
+// A hanging agent is ended after 30 seconds (exit status 124), so the test still ends.
+std::string player(const std::string &strArgs) {
+  return "timeout 30 " + std::string(TARVILO_PLAYER_BIN) + " " + strArgs;
+}
+
+// The server's parameter message with some values replaced.
+std::string serverParam(const std::vector<std::pair<std::string, std::string>> &values) {
+  std::string strMsg = firstLine("server_param.txt");
+  for (const auto &v : values) {
+    const std::string strKey = "(" + v.first + " ";
+    const std::size_t iStart = strMsg.find(strKey);
+    if (iStart == std::string::npos) continue;
+    const std::size_t iValue = iStart + strKey.size();
+    strMsg.replace(iValue, strMsg.find(')', iValue) - iValue, v.second);
+  }
+  return strMsg;
+}
+
+// Answers the agent's registration the way the server does: from a port of its own for this
+// client, then the parameter messages. Returns the agent's port, or 0.
+int answerInit(UdpPeer &server, UdpPeer &client, const std::string &strServerParam,
+               std::string *strInit) {
+  std::string data;
+  int iAgentPort = 0;
+  if (!server.receive(&data, 10000, &iAgentPort)) return 0;
+  *strInit = withoutNul(data);
+  client.sendTo(iAgentPort, "(init l 3 before_kick_off)");
+  client.sendTo(iAgentPort, strServerParam);
+  client.sendTo(iAgentPort, firstLine("player_param.txt"));
+  return iAgentPort;
+}
+
+std::string clientSettings(const std::string &strName) {
+  const std::string strFile = testing::TempDir() + strName;
+  std::ofstream(strFile) << "server_time_out : 1\n";
+  return strFile;
+}
+
+}  // namespace
+
+TEST(PlayerTest, AgentPlaysSynchronousCyclesAndEndsWhenTheServerFallsSilent) {
+  UdpPeer server;
+  UdpPeer client;  // the server's port for this one client
+  ProcessResult r;
+  std::thread agent([&] {
+    r = runCommand(player("-n 1 -h 127.0.0.1 -p " + std::to_string(server.port()) + " -c " +
+                          clientSettings("player_synch.conf")));
+  });
+
+  std::string strInit;
+  int iAgentPort = answerInit(
+      server, client, serverParam({{"synch_mode", "1"}, {"simulator_step", "20"}}), &strInit);
+  EXPECT_EQ(strInit, "(init Tarvilo (version 11.000000))");
+  std::vector<std::string> received;
+  if (iAgentPort != 0) {
+    for (int iCycle = 1; iCycle <= 3; iCycle++) {
+      client.sendTo(iAgentPort, senseBody(iCycle, 8000));
+      client.sendTo(iAgentPort, firstLine("think.txt"));
+      // Everything up to the answer of this cycle.
+      std::string data;
+      while (client.receive(&data, 5000)) {
+        received.push_back(withoutNul(data));
+        if (received.back() == "(done)") break;
+      }
+    }
+  }
+  // Then the server falls silent.
+  agent.join();
+  const std::vector<std::string> expected = {"(clang (ver 8 8))", "(done)", "(done)", "(done)"};
+  EXPECT_EQ(received, expected);
+  EXPECT_EQ(r.iStatus, 0) << r.strErr;
+  EXPECT_EQ(r.strErr.find("runtime error"), std::string::npos) << r.strErr;
+  EXPECT_NE(r.strOut.find("Jogador Finalizado 3\n"), std::string::npos) << r.strOut;
+}
+
+TEST(PlayerTest, TypedDashReachesTheServerInConsoleMode) {
+  UdpPeer server;
+  UdpPeer client;
+  ProcessResult r;
+  std::thread agent([&] {
+    // The console stays open for two seconds, then its input ends.
+    r = runCommand("sh -c \"(echo 'd 80'; sleep 2) | " +
+                   player("-m 1 -n 1 -h 127.0.0.1 -p " + std::to_string(server.port())) + "\"");
+  });
+
+  std::string strInit;
+  int iAgentPort = answerInit(server, client, firstLine("server_param.txt"), &strInit);
+  std::string strDash;
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  for (int iCycle = 1; iAgentPort != 0 && std::chrono::steady_clock::now() < deadline; iCycle++) {
+    // Each body sense arms the alarm that sends the cycle's commands.
+    client.sendTo(iAgentPort, senseBody(iCycle, 8000));
+    std::string data;
+    if (client.receive(&data, 100) && withoutNul(data) != "(clang (ver 8 8))") {
+      strDash = withoutNul(data);
+      break;
+    }
+  }
+  agent.join();
+  EXPECT_EQ(strDash, "(dash 80)");
+  EXPECT_EQ(r.iStatus, 0) << r.strErr;
+  EXPECT_EQ(r.strErr.find("runtime error"), std::string::npos) << r.strErr;
+  EXPECT_NE(r.strOut.find("after fgets: d 80"), std::string::npos) << r.strOut;
+}
+
+TEST(PlayerTest, AgentThatHearsNothingAfterRegisteringStillSendsItsCoachLanguageAndEnds) {
+  UdpPeer server;
+  UdpPeer client;
+  ProcessResult r;
+  std::thread agent([&] {
+    r = runCommand(player("-n 1 -h 127.0.0.1 -p " + std::to_string(server.port()) + " -c " +
+                          clientSettings("player_silent.conf")));
+  });
+  std::string strInit;
+  int iAgentPort = answerInit(server, client, firstLine("server_param.txt"), &strInit);
+  std::string data;
+  EXPECT_NE(iAgentPort, 0);
+  EXPECT_TRUE(client.receive(&data, 10000));
+  EXPECT_EQ(withoutNul(data), "(clang (ver 8 8))");
+  agent.join();
+  EXPECT_EQ(r.iStatus, 0) << r.strErr;
+  EXPECT_EQ(r.strErr.find("runtime error"), std::string::npos) << r.strErr;
+  EXPECT_EQ(r.strOut.find("Jogador Finalizado 3\n"), r.strOut.size() - 21) << r.strOut;
+}
