@@ -17,7 +17,6 @@
 namespace {
 const std::size_t kMaxDatagram = 8192;  // the real server reads at most this much
 const int kLoopStepMs = 10;
-const int kMaxMissedDones = 20;
 }  // namespace
 
 Server::Server(const Options &options)
@@ -101,6 +100,8 @@ bool Server::open() {
   for (const HeteroType &t : m_world.types) m_typeMsgs.push_back(t.message());
   for (Player &p : m_world.players) p.type = m_world.types[0];
   if (m_options.bPlayOn) m_world.playMode = PM_PLAY_ON;
+  m_referee.setKickOffNow(m_options.bKickOffNow);
+  m_referee.setShootOut(m_options.bShootOut);
   // Mode changes set up before anyone connects are not news to the players who join later.
   applyScenario();
   m_referee.takeAnnouncements(&m_announcements);
@@ -210,7 +211,7 @@ void Server::thinkAndWait() {
   bool anyone = false;
   for (const Player &p : m_world.players) anyone = anyone || p.bConnected;
   if (anyone && !allDone() && m_world.time > 0) {
-    if (++m_iMissedDones > kMaxMissedDones) {
+    if (++m_iMissedDones > m_options.synchMaxMissed && m_options.synchMaxMissed > 0) {
       std::cerr << "(Server::thinkAndWait) no (done) from every player in " << m_iMissedDones
                 << " cycles running: stopping\n";
       stop();
