@@ -212,7 +212,10 @@ void Referee::afterStep() {
   const PlayMode pm = m_world.playMode;
   if (pm == PM_BEFORE_KICK_OFF) {
     if (m_settings.useOffside && m_settings.forbidKickOffOffside) ownHalves(true);
-    int left = m_world.connectedCount(0), right = m_world.connectedCount(1);
+    // Registered, not connected: a player that has left still counts as having come.
+    int left = 0, right = 0;
+    for (const Player &p : m_world.players)
+      if (p.bUsed) ++(p.iSide == 0 ? left : right);
     if (left == World::kTeamSize && right == World::kTeamSize) ++m_iReadySteps;
     else m_iReadySteps = 0;
     if (left > 0 && right > 0 && m_iHalf == 1) ++m_iBothTeamsSteps;
@@ -220,6 +223,7 @@ void Referee::afterStep() {
                  (m_iHalf == 1 && m_iBothTeamsSteps >= m_settings.connectWait) ||
                  (m_iHalf > 1 && m_iModeSteps >= m_settings.kickOffWait);
     if (start) {
+      m_iReadySteps = 0;
       // The first half is kicked off by the left team, the second by the right.
       if (m_world.time == halfCycles() * (m_iHalf - 1)) resetBodies();
       placeBall(Vec2());

@@ -46,6 +46,7 @@ class Referee {
   int half() const { return m_iHalf; }
   // Length of a normal half in cycles.
   int halfCycles() const;
+  bool shootOutPlayed() const { return m_bPenalties; }
   // Penalty shoot-out goals of each side.
   int penaltyScore(int side) const { return m_iPenScore[side]; }
 

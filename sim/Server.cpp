@@ -87,6 +87,7 @@ bool Server::open() {
     }
   }
 
+  if (!m_options.gameLog.empty() && !m_gameLog.open(m_options.gameLog)) return false;
   std::uint32_t seed = m_options.bSeed ? m_options.seed : std::random_device{}();
   m_rng.seed(seed);
   m_rng.setNoise(!m_options.bNoNoise);
@@ -131,6 +132,7 @@ void Server::run() {
     m_ms += kLoopStepMs;
     scheduleTick();
   }
+  if (!m_bFinished) finishMatch(false);
 }
 
 void Server::runSynchCycle() {
@@ -159,9 +161,18 @@ void Server::scheduleTick() {
 }
 
 void Server::doStep() {
+  if (m_bMatchOver) return;
+  m_gameLog.writeCycle(m_world);
   m_physics.step();
   applyScenario();
   flushAnnouncements();
+  const int every = m_options.progressCycles;
+  if (every > 0 && m_world.time % every == 0 && m_world.time != m_iLastProgress) {
+    m_iLastProgress = m_world.time;
+    std::cout << "cycle " << m_world.time << "  " << GameLog::resultLine(m_world) << "  "
+              << playModeWord(m_world.playMode) << std::endl;
+  }
+  if (m_world.playMode == PM_TIME_OVER) m_bMatchOver = true;
   for (int i = 0; i < World::kMaxPlayers; ++i) {
     if (!m_world.players[i].bConnected) continue;
     m_buf.clear();
@@ -174,6 +185,27 @@ void Server::doStep() {
     }
   }
   m_hearing.deliver([this](int i, const std::string &msg) { sendTo(i, msg); });
+  if (m_bMatchOver) {
+    finishMatch(true);
+    if (m_options.bExitAtTimeOver) stop();
+  }
+}
+
+void Server::finishMatch(bool complete) {
+  if (m_bFinished) return;
+  m_bFinished = true;
+  const bool shootOut = m_referee.shootOutPlayed();
+  const int pens[2] = {m_referee.penaltyScore(0), m_referee.penaltyScore(1)};
+  std::string summary = GameLog::summaryJson(m_world, complete, shootOut ? pens : nullptr);
+  if (m_gameLog.isOpen()) {
+    m_gameLog.writeCycle(m_world);
+    m_gameLog.finish(summary);
+  }
+  if (!m_options.bExitAtTimeOver && m_options.gameLog.empty()) return;
+  std::cout << (complete ? "" : "Match stopped at cycle " + std::to_string(m_world.time) + ": ")
+            << GameLog::resultLine(m_world);
+  if (shootOut) std::cout << " (penalties " << pens[0] << " - " << pens[1] << ")";
+  std::cout << "\n" << summary << std::endl;
 }
 
 void Server::visualTick() {
@@ -203,13 +235,17 @@ void Server::thinkAndWait() {
   m_bThought = true;
   // Before the first kick-off the real server gives late clients time to connect.
   if (m_world.time == 0) serveUntil(clock::now() + std::chrono::milliseconds(50), false);
-  for (int i = 0; i < World::kMaxPlayers; ++i)
-    if (m_world.players[i].bConnected) sendTo(i, "(think)");
+  bool anyone = false;
+  for (int i = 0; i < World::kMaxPlayers; ++i) {
+    if (!m_world.players[i].bConnected) continue;
+    anyone = true;
+    sendTo(i, "(think)");
+  }
+  // A match under way whose players have all gone has nobody to wait for.
+  if (!anyone && m_world.time > 0) return;
   serveUntil(clock::now() + std::chrono::milliseconds(m_options.synchTimeoutMs), true);
   // Like the real server, give up on a match whose players stopped answering; a field with
   // nobody on it is still waiting for its players, not abandoned.
-  bool anyone = false;
-  for (const Player &p : m_world.players) anyone = anyone || p.bConnected;
   if (anyone && !allDone() && m_world.time > 0) {
     if (++m_iMissedDones > m_options.synchMaxMissed && m_options.synchMaxMissed > 0) {
       std::cerr << "(Server::thinkAndWait) no (done) from every player in " << m_iMissedDones
@@ -285,7 +321,14 @@ void Server::readClient(int idx) {
   // a recv that finds nothing, and no client can hold the loop.
   if (!m_clients[idx].isOpen()) return;
   ssize_t n = ::recv(m_clients[idx].fd(), m_recv.data(), kMaxDatagram, 0);
-  if (n >= 0) handleCommands(idx, m_recv.data(), static_cast<std::size_t>(n));
+  if (n >= 0) {
+    handleCommands(idx, m_recv.data(), static_cast<std::size_t>(n));
+  } else if (errno == ECONNREFUSED) {
+    // The player's port is closed (its process ended): nobody waits for it any more.
+    const Player &p = m_world.players[idx];
+    std::cerr << "(Server::readClient) player " << p.sideLetter() << " " << p.iUnum << " is gone\n";
+    disconnect(idx);
+  }
 }
 
 void Server::readControl() {
@@ -449,6 +492,7 @@ void Server::handleCommands(int idx, const char *data, std::size_t len) {
   Player &p = m_world.players[idx];
   if (!p.bConnected) return;
   if (p.iVersion >= 8 && (len == 0 || data[len - 1] != '\0')) sendTo(idx, "(warning message_not_null_terminated)");
+  m_gameLog.addCommands(idx, data, len);
   m_cmds.clear();
   bool ok = parseCommands(data, len, &m_cmds);
   bool bye = false;
