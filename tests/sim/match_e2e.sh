@@ -36,7 +36,7 @@ timeout 150 bash "$root/scripts/match.sh" --no-build --sim "$sim" --player "$pla
 grep -Eq '^Tarvilo [0-9]+ - [0-9]+ Rival$' "$out" || fail "no result line"
 if grep -q 'crashed' "$out"; then fail "a player crashed"; fi
 [ -s "$log" ] || fail "no game log"
-[ "$replay" = none ] || [ -s "$match/replay.html" ] || fail "no replay"
+[ -s "$match/replay.html" ] || fail "no replay"
 
 summary="$(tail -n 1 "$log")"
 case "$summary" in
