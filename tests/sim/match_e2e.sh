@@ -68,9 +68,14 @@ head -n -1 "$log" | awk -v H=$((cycles / 2)) -v LAST="$cycles" '
   END { if (!bad && phase != 4) { print "FAIL: play modes reached phase " phase " of 4" > "/dev/stderr"; exit 1 } }
 ' || fail "game log"
 
-# Players that log what they receive must all have been answered.
-if grep -lq '(init [lr] ' "$match"/Tarvilo/*.log "$match"/Rival/*.log 2>/dev/null; then
+# Agents that run their main loop answer every (think): then all 22 must have played, and each
+# must have logged its init answer (level 1 logs every received message). Agents that leave
+# right after registering show only in the simulator's count of registered players, above.
+playing=$(grep -oE '\{"side":"[lr]","unum":[0-9]+[^{}]*\(done\)' "$log" |
+  grep -oE '^\{"side":"[lr]","unum":[0-9]+' | sort -u | wc -l || true)
+if [ "$playing" -gt 0 ]; then
+  [ "$playing" -eq 22 ] || fail "only $playing of 22 players sent (done)"
   answered=$(grep -l '(init [lr] ' "$match"/Tarvilo/*.log "$match"/Rival/*.log | wc -l)
   [ "$answered" -eq 22 ] || fail "only $answered of 22 players logged their init answer"
 fi
-echo "match_e2e: $(grep -E '^Tarvilo [0-9]+ - [0-9]+ Rival$' "$out"), $(($(wc -l <"$log") - 1)) steps logged"
+echo "match_e2e: $(grep -E '^Tarvilo [0-9]+ - [0-9]+ Rival$' "$out"), $(($(wc -l <"$log") - 1)) steps logged, $playing players answered (think)"
