@@ -241,8 +241,11 @@ void Server::thinkAndWait() {
     anyone = true;
     sendTo(i, "(think)");
   }
-  // A match under way whose players have all gone has nobody to wait for.
-  if (!anyone && m_world.time > 0) return;
+  // Once players have come and all gone there is nobody to wait for; before anyone came, the
+  // wait is the time the players have to connect.
+  bool registered = false;
+  for (const Player &p : m_world.players) registered = registered || p.bUsed;
+  if (!anyone && registered) return;
   serveUntil(clock::now() + std::chrono::milliseconds(m_options.synchTimeoutMs), true);
   // Like the real server, give up on a match whose players stopped answering; a field with
   // nobody on it is still waiting for its players, not abandoned.
