@@ -1,29 +1,62 @@
 #ifndef TARVILO_ACTHANDLER_H
 #define TARVILO_ACTHANDLER_H
 
+#include "SoccerCommand.h"
+
 class Connection;
 class WorldModel;
 class ServerSettings;
 
-// Collects the commands of a cycle and sends them to the server. Only the messages sent outside
-// the cycle (the handshake) exist so far.
+// Collects the commands of one cycle and sends them to the server as one message: one slot for
+// the body command (the server executes one per cycle) and a list for the others.
+//
+// The queue is written by the main thread (putCommandInQueue) and read and emptied by
+// sendCommands, which runs in the alarm-signal handler or on the main thread. The main thread
+// holds the alarm off (AlarmGuard) while it touches the queue or sends, so the handler never sees
+// a half-changed queue and the two senders never overlap.
 class ActHandler {
  public:
-  ActHandler(Connection *c, WorldModel *wm, ServerSettings *ss);
+  static constexpr int MAX_COMMANDS = 14;  // the others plus the primary, added at sending
+  static constexpr int MAX_QUEUED = 13;
+  static constexpr int MAX_MSG = 4096;
 
+  ActHandler(Connection *c, WorldModel *wm, ServerSettings *ss);
+  // The alarm handler must never reach a sender that is gone.
+  ~ActHandler();
+  ActHandler(const ActHandler &) = delete;
+  ActHandler &operator=(const ActHandler &) = delete;
+
+  bool putCommandInQueue(SoccerCommand command);
+  bool sendCommands();
   void emptyQueue();
+  bool isQueueEmpty() const;
+  SoccerCommand getPrimaryCommand() const { return m_queueOneCycleCommand; }
+  int getNrOfOtherCommands() const { return m_iMultipleCommands; }
+  SoccerCommand getOtherCommand(int i) const { return m_queueMultipleCommands[i]; }
+
   // For messages outside the cycle: waits a cycle before and after, so the server has taken the
   // previous message and answers this one before the agent goes on.
   bool sendMessage(const char *msg);
+  bool sendCommand(SoccerCommand soc);
   bool sendMessageDirect(const char *msg);
+  bool sendCommandDirect(SoccerCommand soc);
 
  private:
   Connection *connection;
   WorldModel *WM;
   ServerSettings *SS;
+  SoccerCommand m_queueOneCycleCommand;
+  SoccerCommand m_queueMultipleCommands[MAX_COMMANDS];
+  int m_iMultipleCommands;
+  // The time of the last send; only sendCommands, run with the alarm held off or inside the
+  // alarm handler, reads and writes it.
+  Time m_timeLastSent{-1, 0};
 };
 
 // The one command sender of the process, for the alarm-signal handler.
 extern ActHandler *ACT;
+
+// Sends the queued commands of the cycle when the alarm fires.
+void sigalarmHandler(int i);
 
 #endif

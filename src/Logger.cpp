@@ -1,6 +1,6 @@
 #include "Logger.h"
 
-#include <signal.h>
+#include "AlarmGuard.h"
 
 #include <cstdarg>
 #include <cstdio>
@@ -27,23 +27,6 @@ void Timing::printTimeDiffWithText(std::ostream &os, const char *str, int iFacto
   os << std::setw(6) << std::setfill('0') << getElapsedTime(iFactor) << ":" << str << std::endl;
 }
 
-namespace {
-// Holds off the alarm signal in this thread for the life of the guard.
-class AlarmBlock {
- public:
-  AlarmBlock() {
-    sigset_t set;
-    sigemptyset(&set);
-    sigaddset(&set, SIGALRM);
-    pthread_sigmask(SIG_BLOCK, &set, &m_old);
-  }
-  ~AlarmBlock() { pthread_sigmask(SIG_SETMASK, &m_old, nullptr); }
-
- private:
-  sigset_t m_old;
-};
-}  // namespace
-
 Logger::Logger(std::ostream &os, int iMinLogLevel, int iMaxLogLevel) : m_os(&os) {
   m_strHeader[0] = '\0';
   m_buf[0] = '\0';
@@ -62,7 +45,7 @@ void Logger::format(char *buf, const char *str, va_list ap) {
 bool Logger::writeSignalText() {
   std::string strCollected;
   {
-    AlarmBlock block;
+    AlarmGuard guard;
     strCollected.swap(m_strSignal);
   }
   if (strCollected.empty()) return false;
@@ -75,31 +58,36 @@ bool Logger::logSignal() {
   return writeSignalText();
 }
 
-bool Logger::log(int iLevel, const char *str, ...) {
-  if (!isInLogLevel(iLevel)) return false;
+void Logger::writeLine(bool bWithTime, const char *str, va_list ap) {
   std::lock_guard<std::mutex> lock(mutex_stream);
   writeSignalText();
+  format(m_buf, str, ap);
+  if (!bWithTime) {
+    *m_os << m_strHeader << m_buf << "\n";
+    m_os->flush();
+    return;
+  }
+  // Header and text share the one formatting buffer; whatever does not fit is cut.
+  std::string strText = std::string(m_strHeader) + m_buf;
+  if (strText.size() >= MAX_LOG_LINE) strText.resize(MAX_LOG_LINE - 1);
+  m_timing.printTimeDiffWithText(*m_os, strText.c_str(), 1000);
+}
+
+bool Logger::log(int iLevel, const char *str, ...) {
+  if (!isInLogLevel(iLevel)) return false;
   va_list ap;
   va_start(ap, str);
-  format(m_buf, str, ap);
+  writeLine(false, str, ap);
   va_end(ap);
-  *m_os << m_strHeader << m_buf << "\n";
-  m_os->flush();
   return true;
 }
 
 bool Logger::logWithTime(int iLevel, const char *str, ...) {
   if (!isInLogLevel(iLevel)) return false;
-  std::lock_guard<std::mutex> lock(mutex_stream);
-  writeSignalText();
-  // Header and text share the one formatting buffer; whatever does not fit is cut.
   va_list ap;
   va_start(ap, str);
-  format(m_buf, str, ap);
+  writeLine(true, str, ap);
   va_end(ap);
-  std::string strText = std::string(m_strHeader) + m_buf;
-  if (strText.size() >= MAX_LOG_LINE) strText.resize(MAX_LOG_LINE - 1);
-  m_timing.printTimeDiffWithText(*m_os, strText.c_str(), 1000);
   return true;
 }
 

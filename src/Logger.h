@@ -57,6 +57,8 @@ class Logger {
  private:
   // Formats into buf (MAX_LOG_LINE chars); notes on the error stream when the text had to be cut.
   static void format(char *buf, const char *str, va_list ap);
+  // Writes one ordinary line, after any collected signal text, under mutex_stream.
+  void writeLine(bool bWithTime, const char *str, va_list ap);
   // Writes the collected signal text; the caller holds mutex_stream.
   bool writeSignalText();
 

@@ -1,39 +1,445 @@
 #ifndef TARVILO_WORLDMODEL_H
 #define TARVILO_WORLDMODEL_H
 
+// The agent's single belief of the world: every world object, the state of the game, the
+// bookkeeping of sent and performed commands, a cache of derived facts, the last raw server
+// messages, and the one mutex and condition variable through which the reader thread wakes the
+// main loop.
+//
+// Threads. The reader thread writes the raw message buffers, the receive times, referee,
+// parameter and global-visual information through the setters marked "reader"; each of them
+// takes mutex_newInfo itself (the mutex is recursive, so a caller that already holds it through
+// lockNewInfo() may call them too). The main thread runs updateAll() holding the same mutex and
+// owns every other field. The alarm-signal path (the command sender) calls only
+// isQueuedActionPerformed, processQueuedCommands and the communication string, which take no
+// lock: the main thread holds the alarm off while it touches them.
+
+#include <condition_variable>
+#include <list>
+#include <mutex>
+#include <ostream>
+#include <set>
+
+#include "Geometry.h"
+#include "Objects.h"
 #include "ServerSettings.h"
+#include "SoccerCommand.h"
+#include "SoccerTypes.h"
 
 class PlayerSettings;
 class Formations;
 
-// The agent's belief of the world. Only what start-up needs so far.
 class WorldModel {
  public:
-  WorldModel(ServerSettings *ss, PlayerSettings *ps, Formations *fs);
-  void setTeamName(const char *str);
-  const char *getTeamName() const { return m_strTeamName; }
-  int getPlayerNumber() const { return iPlayerNumber; }
-  void setPlayerNumber(int i) { iPlayerNumber = i; }
-
   // The real server describes 18 player types (ids 0 to 17) by default, so the table holds that
   // many; a type number outside it is refused.
   static constexpr int MAX_HETERO_PLAYERS = 18;
-  // Stores one type from a player_type message; false (and a line on the error stream) for a type
-  // number outside the table.
+  static constexpr int MAX_TEAMMATES = 11;
+  static constexpr int MAX_OPPONENTS = 11;
+  static constexpr int MAX_UNKNOWN_PLAYERS = 22;
+  static constexpr int MAX_FLAGS = 55;
+  static constexpr int MAX_LINES = 4;
+  static constexpr int MAX_MSG = 4096;    // raw server texts
+  // The team message said with the next commands: a ball message is exactly 10 characters.
+  static constexpr int MAX_COMM_MSG = 10;
+
+  WorldModel(ServerSettings *ss, PlayerSettings *ps, Formations *fs);
+  ~WorldModel();
+  WorldModel(const WorldModel &) = delete;
+  WorldModel &operator=(const WorldModel &) = delete;
+
+  // ---------------------------------------------------------------------------- object lookup
+  Object *getObjectPtrFromType(ObjectT o);
+  const Object *getObjectPtrFromType(ObjectT o) const;
+
+  // ------------------------------------------------------------------ iteration over object sets
+  // The caller keeps iIndex between calls and passes the same set, threshold and direction each
+  // time; OBJECT_ILLEGAL ends the walk. dConf -1 means "player_conf_thr" for the player sets.
+  ObjectT iterateObjectStart(int &iIndex, ObjectSetT g, double dConf = -1.0,
+                             bool bForward = false);
+  ObjectT iterateObjectNext(int &iIndex, ObjectSetT g, double dConf = -1.0,
+                            bool bForward = false);
+  void iterateObjectDone(int &iIndex);
+
+  // ---------------------------------------------------------------------- per-object queries
+  VecPosition getGlobalPosition(ObjectT o) const;
+  Time getTimeGlobalPosition(ObjectT o) const;
+  VecPosition getGlobalPositionLastSee(ObjectT o) const;
+  Time getTimeGlobalPositionLastSee(ObjectT o) const;
+  VecPosition getRelativePosition(ObjectT o) const;
+  double getRelativeDistance(ObjectT o) const;
+  AngDeg getRelativeAngle(ObjectT o, bool bWithBody = false) const;
+  VecPosition getGlobalVelocity(ObjectT o) const;
+  VecPosition getGlobalVelocityLastSee(ObjectT o) const;
+  Time getTimeGlobalVelocity(ObjectT o) const;
+  Time getTimeChangeInformation(ObjectT o) const;
+  Time getTimeLastSeen(ObjectT o) const;
+  Time getTimeGlobalAngles(ObjectT o) const;
+  Time getTimeGlobalArmDirection(ObjectT o) const;
+  AngDeg getGlobalBodyAngle(ObjectT o) const;
+  AngDeg getGlobalNeckAngle(ObjectT o) const;
+  AngDeg getGlobalBodyAngleLastSee(ObjectT o) const;
+  AngDeg getGlobalArmDirection(ObjectT o) const;
+  AngDeg getGlobalAngle(ObjectT o) const;
+  double getConfidence(ObjectT o) const;
+  bool isKnownPlayer(ObjectT o) const;
+  int getTackleExpires(ObjectT o = OBJECT_ILLEGAL) const;
+  // -1 for an object without a player record.
+  int getHeteroPlayerType(ObjectT o) const;
+  // Both refuse (false) an object without a record.
+  bool setTimeLastSeen(ObjectT o, Time time);
+  bool setIsKnownPlayer(ObjectT o, bool b);
+
+  // ---------------------------------------------------------------- heterogeneous player types
+  // The record of type i; a type outside the table gives an all-zero record.
+  HeteroPlayerSettings getInfoHeteroPlayer(int i) const;
+  HeteroPlayerSettings getHeteroInfoPlayer(ObjectT o) const;
+  // Refuses a type outside the table or an object without a player record (reader).
+  bool setHeteroPlayerType(ObjectT o, int iIndex);
+  double getEffortMax(ObjectT o) const;
+  double getInertiaMoment(ObjectT o) const;
+  double getPlayerSize(ObjectT o) const;
+  double getStaminaIncMax(ObjectT o) const;
+  double getMaximalKickDist(ObjectT o) const;
+  double getPlayerDecay(ObjectT o) const;
+  double getPlayerSpeedMax(ObjectT o) const;
+  double getDashPowerRate(ObjectT o) const;
+  double getEffectiveMaxSpeed(ObjectT o, bool bWithNoise = false) const;
+
+  // ----------------------------------------------------------------------------------- agent
+  ObjectT getAgentObjectType() const { return agentObject.getType(); }
+  bool setAgentObjectType(ObjectT o);  // reader
+  int getAgentIndex() const { return SoccerTypes::getIndex(getAgentObjectType()); }
+  VecPosition getAgentGlobalPosition() const { return agentObject.getGlobalPosition(); }
+  VecPosition getAgentGlobalVelocity() const { return agentObject.getGlobalVelocity(); }
+  double getAgentSpeed() const { return agentObject.getSpeed(); }
+  AngDeg getAgentGlobalNeckAngle() const { return agentObject.getGlobalNeckAngle(); }
+  AngDeg getAgentGlobalBodyAngle() const { return agentObject.getGlobalBodyAngle(); }
+  AngDeg getAgentBodyAngleRelToNeck() const { return agentObject.getBodyAngleRelToNeck(); }
+  Stamina getAgentStamina() const { return agentObject.getStamina(); }
+  double getAgentEffort() const { return agentObject.getStamina().getEffort(); }
+  TiredNessT getAgentTiredNess() const;
+  ViewAngleT getAgentViewAngle() const { return agentObject.getViewAngle(); }
+  bool setAgentViewAngle(ViewAngleT va) { return agentObject.setViewAngle(va); }
+  ViewQualityT getAgentViewQuality() const { return agentObject.getViewQuality(); }
+  bool setAgentViewQuality(ViewQualityT vq) { return agentObject.setViewQuality(vq); }
+  int getAgentArmExpires() const { return agentObject.getArmExpires(); }
+  VecPosition getAgentArmPosition() const { return agentObject.getGlobalArmPosition(); }
+  bool getAgentArmMovable() const { return agentObject.getArmMovable(); }
+  // Interval between visual messages in units of the normal see interval; an illegal argument
+  // means the agent's current setting.
+  double getAgentViewFrequency(ViewAngleT va = VA_ILLEGAL, ViewQualityT vq = VQ_ILLEGAL) const;
+  // The agent's record, for the estimation code of the update and for tests.
+  AgentObject &getAgentObject() { return agentObject; }
+
+  // ---------------------------------------------------------------------------- ball and goals
+  VecPosition getBallPos() const { return getGlobalPosition(OBJECT_BALL); }
+  double getBallSpeed() const { return Ball.getGlobalVelocity().getMagnitude(); }
+  AngDeg getBallDirection() const { return Ball.getGlobalVelocity().getDirection(); }
+  VecPosition getPosOwnGoal() const;
+  VecPosition getPosOpponentGoal() const;
+  double getRelDistanceOpponentGoal() const;
+  AngDeg getRelAngleOpponentGoal() const;
+
+  // ------------------------------------------------------------------------ goalkeepers, roles
+  ObjectT getOwnGoalieType() const;
+  ObjectT getOppGoalieType() const;
+  PlayerT getPlayerType(ObjectT o = OBJECT_ILLEGAL) const;
+  bool isInPlayerSet(ObjectT o, PlayerSetT ps) const;
+
+  // -------------------------------------------------------------------------------- game state
+  SideT getSide() const { return sideSide; }
+  bool setSide(SideT s);  // reader
+  const char *getTeamName() const { return strTeamName; }
+  // A name longer than 63 characters is refused (false, one line on the error stream): a cut
+  // name would no longer match the server's and every team-mate would look like an opponent.
+  bool setTeamName(const char *str);
+  int getPlayerNumber() const { return iPlayerNumber; }
+  bool setPlayerNumber(int i);  // reader
+  PlayModeT getPlayMode() const { return playMode; }
+  bool setPlayMode(PlayModeT pm);  // reader
+  int getGoalDiff() const { return iGoalDiff; }
+  int addOneToGoalDiff();        // reader
+  int subtractOneFromGoalDiff();  // reader
+  SideT getSidePenalty() const { return m_sidePenalty; }
+  bool setSidePenalty(SideT side);  // reader
+  bool setTimeLastCatch(Time time);
+  int getTimeSinceLastCatch() const;
+  bool setTimeLastRefereeMessage(Time time);  // reader
+  Time getTimeLastRefereeMessage() const { return timeLastRefMessage; }
+  BallStatusT getCheckBallStatus() const { return bsCheckBall; }
+  bool setCheckBallStatus(BallStatusT bs);  // reader
+  Time getTimeCheckBall() const { return timeCheckBall; }
+  bool setTimeCheckBall(Time time);  // reader
+  ObjectT getObjectFocus() const { return m_objFocus; }
+  bool setObjectFocus(ObjectT o);
+  // The text said with the next commands; at most MAX_COMM_MSG characters are kept.
+  const char *getCommunicationString() const { return m_strCommunicate; }
+  bool setCommunicationString(const char *str);
+  bool getRecvThink() const { return m_bRecvThink; }
+  SoccerCommand getChangeViewCommand() const { return m_changeViewCommand; }
+  bool setChangeViewCommand(SoccerCommand soc);
+  bool setSubstitutedOpp(ObjectT o);  // reader
+  ObjectT getSubstitutedOpp();
+
+  // ------------------------------------------------------------------------ play-mode predicates
+  // PM_ILLEGAL means the current play mode; with no side known every side-dependent one is false.
+  bool isKickOffUs(PlayModeT pm = PM_ILLEGAL) const;
+  bool isKickOffThem(PlayModeT pm = PM_ILLEGAL) const;
+  bool isKickInUs(PlayModeT pm = PM_ILLEGAL) const;
+  bool isKickInThem(PlayModeT pm = PM_ILLEGAL) const;
+  bool isCornerKickUs(PlayModeT pm = PM_ILLEGAL) const;
+  bool isCornerKickThem(PlayModeT pm = PM_ILLEGAL) const;
+  bool isGoalKickUs(PlayModeT pm = PM_ILLEGAL) const;
+  bool isGoalKickThem(PlayModeT pm = PM_ILLEGAL) const;
+  bool isFreeKickUs(PlayModeT pm = PM_ILLEGAL) const;
+  bool isFreeKickThem(PlayModeT pm = PM_ILLEGAL) const;
+  bool isFreeKickFaultUs(PlayModeT pm = PM_ILLEGAL) const;
+  bool isFreeKickFaultThem(PlayModeT pm = PM_ILLEGAL) const;
+  bool isOffsideUs(PlayModeT pm = PM_ILLEGAL) const;
+  bool isOffsideThem(PlayModeT pm = PM_ILLEGAL) const;
+  bool isBackPassUs(PlayModeT pm = PM_ILLEGAL) const;
+  bool isBackPassThem(PlayModeT pm = PM_ILLEGAL) const;
+  bool isPenaltyUs(PlayModeT pm = PM_ILLEGAL) const;
+  bool isPenaltyThem(PlayModeT pm = PM_ILLEGAL) const;
+  bool isBeforeKickOff(PlayModeT pm = PM_ILLEGAL) const;
+  bool isDeadBallUs(PlayModeT pm = PM_ILLEGAL) const;
+  bool isDeadBallThem(PlayModeT pm = PM_ILLEGAL) const;
+
+  // ------------------------------------------------------------------------------- commands
+  int getNrOfCommands(CommandT c) const;
+  bool setNrOfCommands(CommandT c, int i);  // reader (full state) and body-sense parsing
+  // False when a command sent in the cycle before the last body-sense message was not performed.
+  bool isQueuedActionPerformed() const;
+  // Called by the command sender with what it has just sent (signal path: takes no lock).
+  void processQueuedCommands(SoccerCommand commands[], int iCommands);
+  SoccerCommand getQueuedCommand(CommandT c) const;
+  bool isPerformedCommand(CommandT c) const;
+  int getNrHoles() const { return iNrHoles; }
+
+  // ------------------------------------------------------------------------------------ times
+  Time getTimeLastSeeMessage() const { return timeLastSeeMessage; }
+  Time getTimeLastRecvSeeMessage() const { return timeLastRecvSeeMessage; }
+  Time getTimeLastSenseMessage() const { return timeLastSenseMessage; }
+  Time getTimeLastRecvSenseMessage() const { return timeLastRecvSenseMessage; }
+  Time getTimeLastHearMessage() const { return timeLastHearMessage; }
+  bool setTimeLastHearMessage(Time time);  // reader
+  Time getTimeLastSeeGlobalMessage() const { return timeLastRecvSeeMessage; }
+  Time getCurrentTime() const;
+  int getCurrentCycle() const { return getCurrentTime().getTime(); }
+  bool isTimeStopped() const { return getCurrentTime().isStopped(); }
+  bool isLastMessageSee() const { return timeLastSeeMessage == timeLastSenseMessage; }
+  bool isFullStateOn(SideT s = SIDE_ILLEGAL) const;
+
+  // --------------------------------------------------------------------------- feature cache
+  Feature getFeature(FeatureT type) const;
+  bool setFeature(FeatureT type, Feature feature);
+  bool isFeatureRelevant(FeatureT type);
+
+  // ---------------------------------------------------------------------------- close players
+  std::list<ObjectT> getListCloseOpponents(VecPosition pos, double dDist);
+  std::list<ObjectT> getListCloseTeamMates(VecPosition pos, double dDist);
+
+  // ------------------------------------------------------------------------ tackle probability
+  double getProbTackleSucceeds(ObjectT o = OBJECT_ILLEGAL, int iExtraCycles = 0,
+                               VecPosition *pos = nullptr);
+  double getProbTackleClosestOpp(int iExtraCycles = 0);
+
+  // -------------------------------------------------------------------------- synchronisation
+  // Both record a receive time and wake the main loop (reader).
+  bool setTimeLastSenseMessage(Time time);
+  bool setTimeLastSeeMessage(Time time);
+  // Recomputes the relative positions from the exact global ones, then as setTimeLastSeeMessage.
+  bool setTimeLastSeeGlobalMessage(Time time);
+  bool processRecvThink(bool b);
+  // Waits for new information at most "server_time_out" seconds; false when none came.
+  bool waitForNewInformation();
+  // For a reader that stores several things as one hand-over.
+  std::unique_lock<std::recursive_mutex> lockNewInfo() {
+    return std::unique_lock<std::recursive_mutex>(mutex_newInfo);
+  }
+
+  // Raw server texts (reader). Each cuts at the buffer size; false when the text was cut.
+  bool setLastSeeMessage(const char *str);
+  bool setLastSenseMessage(const char *str);
+  bool setLastHearMessage(const char *str);
+  const char *getLastSeeMessage() const { return strLastSeeMessage; }
+  const char *getLastSenseMessage() const { return strLastSenseMessage; }
+  const char *getLastHearMessage() const { return strLastHearMessage; }
+
+  // ----------------------------------------------------------------------- team communication
+  // Keeps a heard team-mate text for the decoder (reader); a longer text than the buffer is cut.
+  bool storePlayerMessage(int iPlayer, const char *strMsg, int iCycle);
+  const char *getPlayerMessage() const { return m_strPlayerMsg; }
+  int getCycleInPlayerMessage() const { return m_iCycleInMsg; }
+  Time getTimePlayerMessage() const { return m_timePlayerMsg; }
+  int getMessageSender() const { return m_iMessageSender; }
+  // Decodes the kept team message (the message format belongs to the team communication code).
+  bool processPlayerMessage();
+  double getCommOffsideX() const { return m_dCommOffsideX; }
+  Time getTimeCommOffsideX() const { return m_timeCommOffsideX; }
+
+  // ----------------------------------------------------------------- update cycle (update code)
+  bool updateAll();
+  bool updateAfterSenseMessage();
+  bool updateAfterSeeMessage();
+  void processCatchedBall(RefereeMessageT rm, Time time);  // reader
+  // Stores one type from a player_type message (reader); false (and a line on the error stream)
+  // for a type number outside the table.
   bool processNewHeteroPlayer(int iIndex, double dPlayerSpeedMax, double dStaminaIncMax,
                               double dPlayerDecay, double dInertiaMoment, double dDashPowerRate,
                               double dPlayerSize, double dKickableMargin, double dKickRand,
                               double dExtraStamina, double dEffortMax, double dEffortMin);
-  // The record of type i; a type outside the table gives an all-zero record.
-  HeteroPlayerSettings getInfoHeteroPlayer(int i) const;
+  bool updateSSToHeteroPlayerType(int iIndex);
+  bool updateRelativeFromGlobal();
+  bool updateObjectRelativeFromGlobal(ObjectT o);
+  bool updateDynamicObjectForNextCycle(ObjectT o, int iCycles);
+
+  // ------------------------------------------------------------------------ perception records
+  void processLastSenseMessage();
+  bool processNewAgentInfo(ViewQualityT vq, ViewAngleT va, double dStamina, double dEffort,
+                           double dSpeed, AngDeg angSpeed, AngDeg angHeadAngle,
+                           int iTackleExpires, int iArmMovable, int iArmExpires,
+                           VecPosition posArm);  // reader (full state) and body-sense parsing
+  void processLastSeeMessage();
+  void processNewObjectInfo(ObjectT o, Time time, double dDist, int iDir, double dDistChange,
+                            double dDirChange, AngDeg angRelBodyAng, AngDeg angRelNeckAng,
+                            bool isGoalie, ObjectT objMin, ObjectT objMax, double dPointDir,
+                            bool isTackling);
+  bool processSeeGlobalInfo(ObjectT o, Time time, VecPosition pos, VecPosition vel,
+                            AngDeg angBody, AngDeg angNeck);  // reader
+  int getNrUnknownPlayers() const { return iNrUnknownPlayers; }
+  // Slot i of the unnamed players of the last visual message; an empty record outside the slots.
+  const PlayerObject &getUnknownPlayer(int i) const;
+
+  // ------------------------------------------------------- localisation and estimation steps
+  bool updateAgentObjectAfterSee();
+  bool updateAgentAndBallAfterSense();
+  bool updateDynamicObjectAfterSee(ObjectT o);
+
+  // -------------------------------------------------------- identification of unnamed players
+  ObjectT getMaxRangeUnknownPlayer(ObjectT obj, char *strMsg);
+  bool mapUnknownPlayers(Time time);
+  bool removeGhosts();
+
+  // ----------------------------------------------------------------------- high-level queries
+  bool isConfidenceGood(ObjectT o) const;
+  double getMaxTraveledDistance(ObjectT o) const;
+  ObjectT getClosestInSetTo(ObjectSetT set, ObjectT objTarget, double *dDist = nullptr,
+                            double dConfThr = -1.0);
+  ObjectT getClosestInSetTo(ObjectSetT set, VecPosition pos, double *dDist = nullptr,
+                            double dConfThr = -1.0);
+  ObjectT getFastestInSetTo(ObjectSetT set, ObjectT obj, int *iCyclesToIntercept = nullptr);
+  ObjectT getFirstEmptySpotInSet(ObjectSetT set, int iUnknownPlayer = -1);
+  VecPosition getStrategicPosition(int iPlayer = -1, FormationT ft = FT_ILLEGAL);
+
+  // ---------------------------------------------------------------------------------- output
+  void show(std::ostream &os) const;
+  // One object's text (nothing without a record), or each member of the usual iteration.
+  void show(ObjectT o, std::ostream &os);
+  void show(ObjectSetT set, std::ostream &os);
+  void showQueuedCommands(std::ostream &os) const;
 
  private:
+  // The player record of a known player or a goalkeeper alias; none for anything else.
+  PlayerObject *getPlayerPtr(ObjectT o);
+  const PlayerObject *getPlayerPtr(ObjectT o) const;
+  DynamicObject *getDynamicPtr(ObjectT o);
+  void wakeMainLoop();
+  bool isSide(SideT s) const { return sideSide == s; }
+  PlayModeT modeOf(PlayModeT pm) const { return pm == PM_ILLEGAL ? playMode : pm; }
+  bool isLeftRight(PlayModeT pm, PlayModeT pmLeft, PlayModeT pmRight, bool bUs) const;
+
+  // Configuration links (not owned).
   ServerSettings *SS;
   PlayerSettings *PS;
+  HeteroPlayerSettings pt[MAX_HETERO_PLAYERS];  // written by the reader under mutex_newInfo
   Formations *formations;
-  char m_strTeamName[64];
-  int iPlayerNumber = 0;  // own uniform number; 0 until the init answer is read
-  HeteroPlayerSettings pt[MAX_HETERO_PLAYERS];  // written by the reader thread
+
+  // Message times: the Recv ones are written by the reader under mutex_newInfo; the others by
+  // the update on the main thread.
+  Time timeLastSeeMessage;
+  Time timeLastRecvSeeMessage;
+  Time timeLastSenseMessage;
+  Time timeLastRecvSenseMessage;
+  Time timeLastHearMessage;
+  bool bNewInfo;  // guarded by mutex_newInfo
+  Time timeLastCatch;
+  Time timeLastRefMessage;
+
+  // Game state, written by the reader under mutex_newInfo.
+  char strTeamName[64];
+  int iPlayerNumber;  // 0 until the init answer is read
+  SideT sideSide;
+  PlayModeT playMode;
+  int iGoalDiff;
+
+  // Objects: main thread, and the reader for global information under mutex_newInfo.
+  BallObject Ball;
+  AgentObject agentObject;
+  PlayerObject Teammates[MAX_TEAMMATES];
+  PlayerObject Opponents[MAX_OPPONENTS];
+  PlayerObject UnknownPlayers[MAX_UNKNOWN_PLAYERS];
+  int iNrUnknownPlayers;
+  FixedObject Flags[MAX_FLAGS];
+  FixedObject Lines[MAX_LINES];
+
+  VecPosition particlesPosAgent[iNrParticlesAgent];
+
+  // Command bookkeeping: queuedCommands by the command sender (alarm held off by the main
+  // thread), the counters by the body-sense parsing (or the reader with full state on).
+  SoccerCommand queuedCommands[CMD_MAX_COMMANDS];
+  bool performedCommands[CMD_MAX_COMMANDS];
+  int iCommandCounters[CMD_MAX_COMMANDS];
+
+  Time timeCheckBall;
+  BallStatusT bsCheckBall;
+
+  std::recursive_mutex mutex_newInfo;
+  std::condition_variable_any cond_newInfo;
+  bool m_bRecvThink;
+
+  // Team communication: m_strPlayerMsg and its companions by the reader under mutex_newInfo,
+  // m_strCommunicate by the main thread and the command sender.
+  char m_strPlayerMsg[MAX_MSG];
+  int m_iCycleInMsg;
+  Time m_timePlayerMsg;
+  int m_iMessageSender;
+  char m_strCommunicate[MAX_COMM_MSG + 1];
+  ObjectT m_objFocus;
+  double m_dCommOffsideX;
+  Time m_timeCommOffsideX;
+
+  Feature m_features[MAX_FEATURES];
+  bool m_bPerformedKick;
+  std::set<ObjectT> m_setSubstitutedOpp;
+  SoccerCommand m_changeViewCommand;
+  SideT m_sidePenalty;
+  bool m_bWasCollision;
+  Time m_timeLastCollision;
+  int iNrHoles;
+  // Raw texts, written by the reader under mutex_newInfo.
+  char strLastSeeMessage[MAX_MSG];
+  char strLastSenseMessage[MAX_MSG];
+  char strLastHearMessage[MAX_MSG];
+  char m_colorPlayers[11][8];
+  int m_iMultX;
+  int m_iMultY;
+
+  // Kept between calls of updateAll (main thread only). They belong to the one world model of
+  // the process, so they live here rather than in function statics.
+  Time m_timeLastSenseUpdate;
+  Time m_timeLastSeeUpdate;
+  Time m_timeLastSayUpdate;
+  Time m_timeLastHoleRecorded;
+  Time m_timeBeginInterval;
+  int m_iNrHolesLastTime;
+  // The body-sense time at which isFeatureRelevant last consulted the kick flag.
+  Time m_timeKickChecked;
+  // The last opponent seen with the goalie mark.
+  mutable ObjectT m_objLastOppGoalie;
+
+  friend class WorldModelTestAccess;
 };
 
 #endif

@@ -2,7 +2,6 @@
 // thread and runs the decision loop (or the console) until the game ends.
 
 #include <pthread.h>
-#include <signal.h>
 #include <sys/socket.h>
 
 #include <cstdlib>
@@ -11,6 +10,7 @@
 #include <iostream>
 
 #include "ActHandler.h"
+#include "AlarmGuard.h"
 #include "Connection.h"
 #include "Formations.h"
 #include "Logger.h"
@@ -74,13 +74,9 @@ void setName(char *dst, std::size_t size, const char *strOption, const char *str
 // The reader and console threads never take the alarm, so its handler only ever interrupts the
 // main thread, which holds it off while it touches the command queue.
 pthread_t startThreadWithoutAlarm(void *(*start)(void *), void *arg) {
-  sigset_t set, old;
-  sigemptyset(&set);
-  sigaddset(&set, SIGALRM);
-  pthread_sigmask(SIG_BLOCK, &set, &old);
+  AlarmGuard guard;  // a new thread inherits the signal mask of its creator
   pthread_t thread;
   pthread_create(&thread, nullptr, start, arg);
-  pthread_sigmask(SIG_SETMASK, &old, nullptr);
   return thread;
 }
 

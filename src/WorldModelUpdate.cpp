@@ -1,0 +1,999 @@
+// The update cycle of the world model: which stored messages are new and in which order they are
+// applied, dead reckoning of what was not observed, command and hole bookkeeping; the reading of
+// the body-sense and visual texts into the object records; the naming of unnamed players and the
+// removal of ghosts.
+
+#include <cmath>
+#include <cstring>
+#include <iostream>
+#include <sstream>
+
+#include "Formations.h"
+#include "Logger.h"
+#include "Parse.h"
+#include "PlayerSettings.h"
+#include "WorldModel.h"
+
+namespace {
+
+bool isNumberStart(char c) { return (c >= '0' && c <= '9') || c == '-' || c == '.'; }
+
+// Reads the next number of a visual entry when it follows at once (after blanks): the entry's
+// ")" or its " t" mark stop the reading, so a value is never taken from the next entry.
+bool readEntryNumber(char **str, double *d) {
+  Parse::gotoFirstNonSpace(str);
+  if (!isNumberStart(**str)) return false;
+  *d = Parse::parseFirstDouble(str);
+  return true;
+}
+
+// A direction in whole degrees; garbage beyond any angle is cut rather than overflowing.
+int toDirection(double d) {
+  if (!(d > -100000.0)) return -100000;
+  if (d > 100000.0) return 100000;
+  return static_cast<int>(d);
+}
+
+bool isUnnamedPlayer(ObjectT o) {
+  return o == OBJECT_TEAMMATE_UNKNOWN || o == OBJECT_OPPONENT_UNKNOWN ||
+         o == OBJECT_PLAYER_UNKNOWN;
+}
+
+// One identity further in the server's listing order, wrapping from one team to the other.
+ObjectT nextIdentity(ObjectT o) {
+  if (o == OBJECT_TEAMMATE_11) return OBJECT_OPPONENT_1;
+  if (o == OBJECT_OPPONENT_11) return OBJECT_TEAMMATE_1;
+  return static_cast<ObjectT>(o + 1);
+}
+
+ObjectT previousIdentity(ObjectT o) {
+  if (o == OBJECT_TEAMMATE_1) return OBJECT_OPPONENT_11;
+  if (o == OBJECT_OPPONENT_1) return OBJECT_TEAMMATE_11;
+  return static_cast<ObjectT>(o - 1);
+}
+
+}  // namespace
+
+// ======================================================================================= update
+
+bool WorldModel::updateAll() {
+  std::lock_guard<std::recursive_mutex> lock(mutex_newInfo);
+  bool bReturn = false;
+  bool bSeeUpdated = false;
+  bool bSenseUpdated = false;
+
+  if (agentObject.getTimeGlobalPosition() < getCurrentTime() - 1)
+    Log.log(3, "(WorldModel::updateAll) missed a sense??");
+
+  if (isFullStateOn()) {
+    Log.log(4, "full state is on");
+    updateRelativeFromGlobal();
+    timeLastSenseMessage = timeLastRecvSeeMessage;
+    timeLastSeeMessage = timeLastRecvSeeMessage;
+    bReturn = true;
+  } else {
+    Log.log(4, "full state is off");
+    bool bNewSee = timeLastRecvSeeMessage > m_timeLastSeeUpdate;
+    bool bNewSense = timeLastRecvSenseMessage > m_timeLastSenseUpdate;
+    if (bNewSense && !bNewSee) {
+      Log.log(3, "update sense");
+      timeLastSenseMessage = timeLastRecvSenseMessage;
+      bReturn = updateAfterSenseMessage();
+      m_timeLastSenseUpdate = timeLastSenseMessage;
+      updateRelativeFromGlobal();
+      bSenseUpdated = true;
+    } else if (bNewSee && !bNewSense) {
+      Log.log(3, "update see");
+      timeLastSeeMessage = timeLastRecvSeeMessage;
+      bReturn = updateAfterSeeMessage();
+      m_timeLastSeeUpdate = timeLastSeeMessage;
+      bSeeUpdated = true;
+    } else if (bNewSee && bNewSense) {
+      Log.log(3, "!!! Two updates !!! ");
+      Log.log(3, "see: %d sense: %d", timeLastRecvSeeMessage.getTime(),
+              timeLastRecvSenseMessage.getTime());
+      if (timeLastRecvSeeMessage == timeLastRecvSenseMessage) {
+        timeLastSenseMessage = timeLastRecvSenseMessage;
+        bool bSense = updateAfterSenseMessage();
+        updateRelativeFromGlobal();
+        timeLastSeeMessage = timeLastRecvSeeMessage;
+        bool bSee = updateAfterSeeMessage();
+        bReturn = bSense && bSee;
+        bSeeUpdated = bSenseUpdated = true;
+      } else if (timeLastRecvSeeMessage < timeLastRecvSenseMessage) {
+        timeLastSeeMessage = timeLastRecvSeeMessage;
+        bool bSee = updateAfterSeeMessage();
+        timeLastSenseMessage = timeLastRecvSenseMessage;
+        bool bSense = updateAfterSenseMessage();
+        updateRelativeFromGlobal();
+        bReturn = bSense && bSee;
+        bSeeUpdated = bSenseUpdated = true;
+      }
+      // A see newer than the sense cannot be placed yet: neither is applied.
+      m_timeLastSenseUpdate = timeLastSenseMessage;
+      m_timeLastSeeUpdate = timeLastSeeMessage;
+    }
+  }
+
+  if (m_timePlayerMsg != m_timeLastSayUpdate && !isFullStateOn()) {
+    Log.log(3, "update hear");
+    m_timeLastSayUpdate = m_timePlayerMsg;
+    processPlayerMessage();
+  }
+
+  if (!m_changeViewCommand.isIllegal()) {
+    setAgentViewAngle(m_changeViewCommand.va);
+    setAgentViewQuality(m_changeViewCommand.vq);
+  }
+
+  if (!isQueuedActionPerformed() && getCurrentTime() != m_timeLastHoleRecorded &&
+      !isFullStateOn()) {
+    Log.log(2, "HOLE recorded");
+    m_timeLastHoleRecorded = getCurrentTime();
+    iNrHoles++;
+  }
+
+  int iCycles = getCurrentTime() - m_timeBeginInterval;
+  if (!isLastMessageSee() && iCycles > 0 && iCycles % 400 == 0) {
+    double dPerc = static_cast<double>(iNrHoles - m_iNrHolesLastTime) / iCycles * 100;
+    if (dPerc > 1.0 && PS->getFractionWaitSeeEnd() > 0.7) {
+      PS->setFractionWaitSeeEnd(PS->getFractionWaitSeeEnd() - 0.05);
+      m_timeBeginInterval = getCurrentTime();
+      std::cerr << getCurrentCycle() << ": lowered send time to "
+                << PS->getFractionWaitSeeEnd() << " for player number " << getPlayerNumber()
+                << "; nr of holes is " << dPerc << "%"
+                << "( " << iNrHoles << ", " << m_iNrHolesLastTime << ")" << std::endl;
+      m_iNrHolesLastTime = iNrHoles;
+    }
+  }
+
+  if (bSeeUpdated) Log.logWithTime(3, "  finished update_all see; start determining action");
+  if (bSenseUpdated)
+    Log.logWithTime(3, "  finished update_all sense;start determining action");
+  if (Log.isInLogLevel(459)) {
+    Log.log(459, "%s%s", strLastSeeMessage, strLastSenseMessage);
+    std::ostringstream os;
+    show(OBJECT_BALL, os);
+    show(OBJECT_SET_PLAYERS, os);
+    Log.log(459, "%s", os.str().c_str());
+  }
+  if (Log.isInLogLevel(101) && getRelativeDistance(OBJECT_BALL) < 2.0) {
+    std::ostringstream os;
+    show(OBJECT_BALL, os);
+    Log.log(101, "%s", os.str().c_str());
+  }
+  if (Log.isInLogLevel(556) && getRelativeDistance(OBJECT_BALL) < SS->getVisibleDistance()) {
+    Log.log(556, "%s", strLastSeeMessage);
+    std::ostringstream os;
+    show(OBJECT_SET_PLAYERS, os);
+    show(OBJECT_BALL, os);
+    Log.log(556, "%s", os.str().c_str());
+  }
+  return bReturn;
+}
+
+bool WorldModel::updateAfterSenseMessage() {
+  std::lock_guard<std::recursive_mutex> lock(mutex_newInfo);
+  processLastSenseMessage();
+  updateAgentAndBallAfterSense();
+
+  int iIndex;
+  double dConfThr = PS->getPlayerConfThr();
+  for (ObjectT o = iterateObjectStart(iIndex, OBJECT_SET_PLAYERS, dConfThr); o != OBJECT_ILLEGAL;
+       o = iterateObjectNext(iIndex, OBJECT_SET_PLAYERS, dConfThr)) {
+    if (o == getAgentObjectType()) continue;
+    Time timePos = getTimeGlobalPosition(o);
+    if (timePos > Time(0, 0) && !isBeforeKickOff())
+      updateDynamicObjectForNextCycle(o, getCurrentTime() - timePos);
+  }
+  iterateObjectDone(iIndex);
+
+  if (isBeforeKickOff()) {
+    for (ObjectT o = iterateObjectStart(iIndex, OBJECT_SET_TEAMMATES, -2000); o != OBJECT_ILLEGAL;
+         o = iterateObjectNext(iIndex, OBJECT_SET_TEAMMATES, -2000)) {
+      if (o == getAgentObjectType()) continue;
+      int i = SoccerTypes::getIndex(o);
+      VecPosition pos = getStrategicPosition(i);
+      PlayerObject &p = Teammates[i];
+      p.setGlobalPosition(pos, timeLastSenseMessage);
+      p.setGlobalPositionLastSee(pos, timeLastSenseMessage);
+      p.setGlobalVelocity(VecPosition(0, 0), timeLastSenseMessage);
+      p.setTimeLastSeen(timeLastSenseMessage - 2);
+      updateObjectRelativeFromGlobal(o);
+      Log.log(459, "set info %d (%f,%f)", i, pos.getX(), pos.getY());
+    }
+    iterateObjectDone(iIndex);
+    Ball.setGlobalPosition(VecPosition(0, 0), timeLastSenseMessage);
+    Ball.setGlobalVelocity(VecPosition(0, 0), timeLastSenseMessage);
+  }
+  return true;
+}
+
+bool WorldModel::updateAfterSeeMessage() {
+  processLastSeeMessage();
+  if (getCurrentCycle() != -1) updateAgentObjectAfterSee();
+  mapUnknownPlayers(timeLastSeeMessage);
+
+  int iIndex;
+  double dConfThr = PS->getPlayerConfThr();
+  for (ObjectT o = iterateObjectStart(iIndex, OBJECT_SET_PLAYERS, dConfThr); o != OBJECT_ILLEGAL;
+       o = iterateObjectNext(iIndex, OBJECT_SET_PLAYERS, dConfThr)) {
+    if (getTimeLastSeen(o) == timeLastSeeMessage && o != getAgentObjectType())
+      updateDynamicObjectAfterSee(o);
+    else
+      updateObjectRelativeFromGlobal(o);
+  }
+  iterateObjectDone(iIndex);
+
+  if (getTimeLastSeen(OBJECT_BALL) == timeLastSeeMessage)
+    updateDynamicObjectAfterSee(OBJECT_BALL);
+  else
+    updateObjectRelativeFromGlobal(OBJECT_BALL);
+
+  removeGhosts();
+  return true;
+}
+
+bool WorldModel::updateDynamicObjectForNextCycle(ObjectT o, int iCycles) {
+  DynamicObject *obj = getDynamicPtr(o);
+  if (obj == nullptr) return false;
+  VecPosition pos = obj->getGlobalPosition();
+  VecPosition vel = obj->getGlobalVelocity();
+
+  if (SoccerTypes::isBall(o)) {
+    for (int i = 0; i < iCycles; i++) {
+      pos += vel;
+      vel *= SS->getBallDecay();
+    }
+    ObjectT objOpp = getClosestInSetTo(OBJECT_SET_OPPONENTS, OBJECT_BALL);
+    if (objOpp != OBJECT_ILLEGAL &&
+        getGlobalPosition(objOpp).getDistanceTo(pos) < getMaximalKickDist(objOpp)) {
+      Log.log(556, "update dyn. obj; set ball velocity to 0, opp has it");
+      vel = VecPosition(0, 0);
+    }
+  } else if (SoccerTypes::isTeammate(o) && o != OBJECT_TEAMMATE_1) {
+    if (playMode == PM_PLAY_ON) {
+      for (int i = 0; i < iCycles; i++) {
+        pos += vel;
+        vel *= SS->getPlayerDecay();
+      }
+    }
+  } else if (SoccerTypes::isOpponent(o)) {
+    VecPosition velBall = Ball.getGlobalVelocity();
+    for (int i = 0; i < iCycles; i++) {
+      if (o == getOppGoalieType()) continue;
+      if (o == getFastestInSetTo(OBJECT_SET_OPPONENTS, OBJECT_BALL)) {
+        VecPosition posBall = getBallPos();
+        pos += VecPosition::getVecPositionFromPolar(0.3, (posBall - pos).getDirection());
+        vel *= SS->getPlayerDecay();
+        Log.log(556, "update fastest opp to (%f,%f) cyc %d", pos.getX(), pos.getY(), iCycles);
+      } else if (!isDeadBallUs() && !isDeadBallThem() && std::fabs(pos.getX()) <= 41) {
+        if (velBall.getX() > 0)
+          pos.setX(pos.getX() + (velBall.getX() > 1 ? 0.5 : 0.25));
+        else
+          pos.setX(pos.getX() - (velBall.getX() < -1 ? 0.5 : 0.25));
+        vel *= SS->getPlayerDecay();
+      }
+    }
+  }
+  obj->setGlobalPosition(pos, getCurrentTime());
+  obj->setGlobalVelocity(vel, getCurrentTime());
+  return true;
+}
+
+bool WorldModel::updateRelativeFromGlobal() {
+  int iIndex;
+  double dConfThr = PS->getPlayerConfThr();
+  for (ObjectT o = iterateObjectStart(iIndex, OBJECT_SET_PLAYERS, dConfThr); o != OBJECT_ILLEGAL;
+       o = iterateObjectNext(iIndex, OBJECT_SET_PLAYERS, dConfThr))
+    if (o != getAgentObjectType()) updateObjectRelativeFromGlobal(o);
+  iterateObjectDone(iIndex);
+  if (isConfidenceGood(OBJECT_BALL)) updateObjectRelativeFromGlobal(OBJECT_BALL);
+  return true;
+}
+
+bool WorldModel::updateObjectRelativeFromGlobal(ObjectT o) {
+  Object *obj = getObjectPtrFromType(o);
+  if (obj == nullptr) return false;
+  VecPosition pos = obj->getGlobalPosition();
+  pos.globalToRelative(getAgentGlobalPosition(), getAgentGlobalNeckAngle());
+  return obj->setRelativePosition(pos, obj->getTimeGlobalPosition());
+}
+
+void WorldModel::processQueuedCommands(SoccerCommand commands[], int iCommands) {
+  if (iCommands > CMD_MAX_COMMANDS) {
+    std::cerr << "(WorldModel::setQueuedCommands) queuedCommands array cannot "
+              << "contain so many commands!\n";
+    return;
+  }
+  if (commands == nullptr) return;
+  for (int i = 0; i < iCommands; i++) {
+    commands[i].time = getCurrentTime();
+    CommandT c = commands[i].commandType;
+    if (c >= 0 && c < CMD_MAX_COMMANDS) queuedCommands[c] = commands[i];
+  }
+}
+
+void WorldModel::processCatchedBall(RefereeMessageT rm, Time time) {
+  std::lock_guard<std::recursive_mutex> lock(mutex_newInfo);
+  if ((rm == REFC_GOALIE_CATCH_BALL_LEFT && sideSide == SIDE_LEFT) ||
+      (rm == REFC_GOALIE_CATCH_BALL_RIGHT && sideSide == SIDE_RIGHT))
+    timeLastCatch = time;
+  Ball.setGlobalVelocity(VecPosition(0, 0), getCurrentTime());
+}
+
+bool WorldModel::processNewHeteroPlayer(int iIndex, double dPlayerSpeedMax, double dStaminaIncMax,
+                                        double dPlayerDecay, double dInertiaMoment,
+                                        double dDashPowerRate, double dPlayerSize,
+                                        double dKickableMargin, double dKickRand,
+                                        double dExtraStamina, double dEffortMax,
+                                        double dEffortMin) {
+  if (iIndex < 0 || iIndex >= MAX_HETERO_PLAYERS) {
+    std::cerr << "(WorldModel::processNewHeteroPlayer) player type " << iIndex
+              << " is outside the table of " << MAX_HETERO_PLAYERS << " types and is ignored"
+              << std::endl;
+    return false;
+  }
+  std::lock_guard<std::recursive_mutex> lock(mutex_newInfo);
+  HeteroPlayerSettings &h = pt[iIndex];
+  h.dPlayerSpeedMax = dPlayerSpeedMax;
+  h.dStaminaIncMax = dStaminaIncMax;
+  h.dPlayerDecay = dPlayerDecay;
+  h.dInertiaMoment = dInertiaMoment;
+  h.dDashPowerRate = dDashPowerRate;
+  h.dPlayerSize = dPlayerSize;
+  h.dKickableMargin = dKickableMargin;
+  h.dKickRand = dKickRand;
+  h.dExtraStamina = dExtraStamina;
+  h.dEffortMax = dEffortMax;
+  h.dEffortMin = dEffortMin;
+  h.dMaximalKickDist = SS->getBallSize() + dPlayerSize + dKickableMargin;
+  return true;
+}
+
+bool WorldModel::updateSSToHeteroPlayerType(int iIndex) {
+  if (iIndex < 0 || iIndex >= MAX_HETERO_PLAYERS) return false;
+  const HeteroPlayerSettings &h = pt[iIndex];
+  SS->setPlayerSpeedMax(h.dPlayerSpeedMax);
+  SS->setStaminaIncMax(h.dStaminaIncMax);
+  SS->setPlayerDecay(h.dPlayerDecay);
+  SS->setInertiaMoment(h.dInertiaMoment);
+  SS->setDashPowerRate(h.dDashPowerRate);
+  SS->setPlayerSize(h.dPlayerSize);
+  SS->setKickableMargin(h.dKickableMargin);
+  SS->setKickRand(h.dKickRand);
+  SS->setExtraStamina(h.dExtraStamina);
+  SS->setEffortMax(h.dEffortMax);
+  SS->setEffortMin(h.dEffortMin);
+  return true;
+}
+
+// =========================================================================== perception records
+
+void WorldModel::processLastSenseMessage() {
+  // Scanned on a copy: the reader may replace the stored text once the lock is given up.
+  char strMsg[MAX_MSG];
+  copyText(strMsg, sizeof(strMsg), strLastSenseMessage);
+  char *str = strMsg;
+
+  Parse::parseFirstInt(&str);  // the cycle, already known from the reader
+  // "(view_mode QUALITY WIDTH)": the word after the key, then the next one.
+  Parse::gotoFirstNonSpace(&str);
+  Parse::gotoFirstOccurenceOf(' ', &str);
+  Parse::gotoFirstNonSpace(&str);
+  ViewQualityT vq = SoccerTypes::getViewQualityFromStr(str);
+  Parse::gotoFirstOccurenceOf(' ', &str);
+  Parse::gotoFirstNonSpace(&str);
+  ViewAngleT va = SoccerTypes::getViewAngleFromStr(str);
+
+  double dStamina = Parse::parseFirstDouble(&str);
+  double dEffort = Parse::parseFirstDouble(&str);
+  double dSpeed = Parse::parseFirstDouble(&str);
+  double dSpeedDir = Parse::parseFirstDouble(&str);
+  int iHeadAngle = Parse::parseFirstInt(&str);
+
+  static const CommandT counters[] = {CMD_KICK,     CMD_DASH,  CMD_TURN, CMD_SAY,
+                                      CMD_TURNNECK, CMD_CATCH, CMD_MOVE, CMD_CHANGEVIEW};
+  for (CommandT c : counters) setNrOfCommands(c, Parse::parseFirstInt(&str));
+
+  int iArmMovable = Parse::parseFirstInt(&str);
+  int iArmExpires = Parse::parseFirstInt(&str);
+  double dArmDist = Parse::parseFirstDouble(&str);
+  double dArmDir = Parse::parseFirstDouble(&str);
+  setNrOfCommands(CMD_POINTTO, Parse::parseFirstInt(&str));
+
+  // "(focus (target l 10) (count 1))" or "(focus (target none) (count 0))": a side letter just
+  // before the first number means it named the target.
+  int iFocus = Parse::parseFirstInt(&str);
+  std::ptrdiff_t iBack = iFocus >= 10 ? 4 : 3;
+  char cSide = str - strMsg >= iBack ? *(str - iBack) : '\0';
+  Log.log(602, "focus %d |%c|", iFocus, cSide == '\0' ? ' ' : cSide);
+  if (cSide == 'l' || cSide == 'r') {
+    // A number outside the team names nobody; the counter still follows it.
+    if (iFocus >= 1 && iFocus <= MAX_TEAMMATES) {
+      ObjectT o = SoccerTypes::getTeammateObjectFromIndex(iFocus - 1);
+      Log.log(602, "set focus: %d", o);
+      setObjectFocus(o);
+    }
+    iFocus = Parse::parseFirstInt(&str);
+  }
+  setNrOfCommands(CMD_ATTENTIONTO, iFocus);
+
+  int iTackleExpires = Parse::parseFirstInt(&str);
+  setNrOfCommands(CMD_TACKLE, Parse::parseFirstInt(&str));
+
+  processNewAgentInfo(vq, va, dStamina, dEffort, dSpeed, dSpeedDir, -iHeadAngle, iTackleExpires,
+                      iArmMovable, iArmExpires,
+                      VecPosition::getVecPositionFromPolar(
+                          dArmDist, VecPosition::normalizeAngle(dArmDir)));
+}
+
+bool WorldModel::processNewAgentInfo(ViewQualityT vq, ViewAngleT va, double dStamina,
+                                     double dEffort, double dSpeed, AngDeg angSpeed,
+                                     AngDeg angHeadAngle, int iTackleExpires, int iArmMovable,
+                                     int iArmExpires, VecPosition posArm) {
+  std::lock_guard<std::recursive_mutex> lock(mutex_newInfo);
+  Stamina sta = agentObject.getStamina();
+  sta.setStamina(dStamina);
+  sta.setEffort(dEffort);
+  agentObject.setStamina(sta);
+  if (vq != VQ_ILLEGAL) agentObject.setViewQuality(vq);
+  if (va != VA_ILLEGAL) agentObject.setViewAngle(va);
+  agentObject.setSpeedRelToNeck(VecPosition::getVecPositionFromPolar(dSpeed, angSpeed));
+  agentObject.setBodyAngleRelToNeck(angHeadAngle);
+  agentObject.setTackleExpires(iTackleExpires);
+  agentObject.setArmMovable(iArmMovable == 0);
+  agentObject.setArmExpires(iArmExpires);
+  agentObject.setGlobalArmPosition(getAgentGlobalPosition() + posArm);
+  return true;
+}
+
+void WorldModel::processLastSeeMessage() {
+  char strMsg[MAX_MSG];
+  copyText(strMsg, sizeof(strMsg), strLastSeeMessage);
+  char *str = strMsg;
+  Time time = timeLastSeeMessage;
+
+  // The slots hold the unnamed players of one visual message only.
+  iNrUnknownPlayers = 0;
+
+  Parse::parseFirstInt(&str);  // the cycle
+  ObjectT objMin = OBJECT_ILLEGAL;
+  ObjectT objMax = OBJECT_ILLEGAL;
+
+  while (Parse::gotoFirstNonSpace(&str) == '(') {
+    str++;  // the entry's "("; str is now on the name's "("
+    if (*str != '(') break;
+    bool bGoalie = false;
+    ObjectT o = SoccerTypes::getObjectFromStr(&str, &bGoalie, strTeamName);
+    if (*str == '\0') break;
+    str++;  // past the name's ")"
+    if (o == OBJECT_ILLEGAL) {
+      Log.log(4, "Illegal object in: %s", strLastSeeMessage);
+      Log.log(4, "rest of message: %s", str);
+    }
+
+    bool bUnnamed = isUnnamedPlayer(o);
+    if (SoccerTypes::isKnownPlayer(o)) {
+      objMin = o;
+    } else if (bUnnamed) {
+      if (o == OBJECT_TEAMMATE_UNKNOWN &&
+          (objMin == OBJECT_ILLEGAL || SoccerTypes::isOpponent(objMin)))
+        objMin = OBJECT_TEAMMATE_1;
+      else if (o == OBJECT_OPPONENT_UNKNOWN &&
+               (objMin == OBJECT_ILLEGAL || SoccerTypes::isTeammate(objMin)))
+        objMin = OBJECT_OPPONENT_1;
+      else if (objMin == OBJECT_ILLEGAL)
+        objMin = sideSide == SIDE_LEFT ? OBJECT_TEAMMATE_1 : OBJECT_OPPONENT_1;
+      else
+        objMin = nextIdentity(objMin);
+      if (objMin == getAgentObjectType()) objMin = nextIdentity(objMin);
+      objMax = getMaxRangeUnknownPlayer(objMin, str);
+    }
+
+    // Values: "DIR" alone, or "DIST DIR" and up to seven more numbers, then perhaps " t".
+    double dDist = UnknownDoubleValue;
+    int iDir = 0;
+    double dValues[7];
+    int iValues = 0;
+    bool bTackle = false;
+    double d = 0;
+    bool bHasFirst = readEntryNumber(&str, &d);
+    if (bHasFirst && Parse::gotoFirstNonSpace(&str) == ')') {
+      iDir = toDirection(d);
+    } else if (bHasFirst) {
+      double dDir = 0;
+      if (readEntryNumber(&str, &dDir)) {
+        dDist = d;
+        iDir = toDirection(dDir);
+        while (iValues < 7 && readEntryNumber(&str, &dValues[iValues])) iValues++;
+      }
+      // Every value was kept or dropped; the tackle mark follows the blank after them.
+      Parse::gotoFirstNonSpace(&str);
+      bTackle = *str == 't';
+    }
+
+    double dDistChange = UnknownDoubleValue, dDirChange = UnknownDoubleValue;
+    double dBodyDir = UnknownDoubleValue, dNeckDir = UnknownDoubleValue;
+    double dPointDir = UnknownDoubleValue;
+    switch (iValues) {
+      case 0:
+        break;
+      case 1:
+        dPointDir = dValues[0];
+        break;
+      case 5:
+        dPointDir = dValues[4];
+        // fall through
+      case 4:
+        dBodyDir = dValues[2];
+        dNeckDir = dValues[3];
+        // fall through
+      case 2:
+        dDistChange = dValues[0];
+        dDirChange = dValues[1];
+        break;
+      default:
+        std::cerr << "(WorldModelUpdate::analyzeSee) wrong param nr " << iValues << std::endl;
+        break;
+    }
+
+    Parse::gotoFirstOccurenceOf(')', &str);
+    if (*str == ')') str++;
+
+    if (bUnnamed && objMin != OBJECT_ILLEGAL) {
+      if (objMin == objMax) {
+        Log.log(459, "range, only %d left", objMin);
+        o = objMin;
+      } else if (SoccerTypes::isTeammate(objMin) && SoccerTypes::isTeammate(objMax)) {
+        o = OBJECT_TEAMMATE_UNKNOWN;
+      } else if (SoccerTypes::isOpponent(objMin) && SoccerTypes::isOpponent(objMax)) {
+        o = OBJECT_OPPONENT_UNKNOWN;
+      }
+    }
+    processNewObjectInfo(o, time, dDist, iDir, dDistChange, dDirChange, dBodyDir, dNeckDir,
+                         bGoalie, objMin, objMax, dPointDir, bTackle);
+  }
+}
+
+void WorldModel::processNewObjectInfo(ObjectT o, Time time, double dDist, int iDir,
+                                      double dDistChange, double dDirChange,
+                                      AngDeg angRelBodyAng, AngDeg angRelNeckAng, bool isGoalie,
+                                      ObjectT objMin, ObjectT objMax, double dPointDir,
+                                      bool isTackling) {
+  if (o == OBJECT_ILLEGAL || dDist == UnknownDoubleValue) return;
+
+  if (SoccerTypes::isFlag(o) || SoccerTypes::isLine(o)) {
+    int i = SoccerTypes::getIndex(o);
+    bool bLine = SoccerTypes::isLine(o);
+    if (i < 0 || i >= (bLine ? MAX_LINES : MAX_FLAGS)) return;
+    FixedObject &f = bLine ? Lines[i] : Flags[i];
+    // The server gives a line's direction along the line of sight; keep its perpendicular.
+    AngDeg ang = iDir;
+    if (bLine) ang = iDir < 0 ? iDir + 90 : iDir - 90;
+    f.setRelativePosition(dDist, ang, time);
+    f.setTimeLastSeen(time);
+    f.setType(o);
+    return;
+  }
+
+  DynamicObject *obj = nullptr;
+  PlayerObject *player = nullptr;
+  bool bKnown = SoccerTypes::isKnownPlayer(o);
+  if (SoccerTypes::isBall(o)) {
+    obj = &Ball;
+  } else if (bKnown) {
+    // The server never lists the observer; a text that does says nothing about the agent.
+    if (o == getAgentObjectType()) return;
+    player = getPlayerPtr(o);
+    if (player == nullptr) return;
+    player->setIsKnownPlayer(true);
+    obj = player;
+  } else if (isUnnamedPlayer(o)) {
+    if (iNrUnknownPlayers >= MAX_UNKNOWN_PLAYERS) {
+      Log.log(459, "no slot left for unnamed player %d", o);
+      return;
+    }
+    player = &UnknownPlayers[iNrUnknownPlayers++];
+    *player = PlayerObject();
+    player->setIsKnownPlayer(false);
+    player->setPossibleRange(objMin, objMax);
+    obj = player;
+  } else {
+    return;  // the close names (F) and (G) carry no identity
+  }
+
+  obj->setRelativePosition(dDist, iDir, time);
+  if (dDistChange != UnknownDoubleValue) obj->setRelativeDistanceChange(dDistChange, time);
+  if (dDirChange != UnknownDoubleValue) obj->setRelativeAngleChange(dDirChange, time);
+  if (player != nullptr) {
+    if (angRelBodyAng != UnknownDoubleValue) player->setRelativeBodyAngle(angRelBodyAng, time);
+    if (angRelNeckAng != UnknownDoubleValue) player->setRelativeNeckAngle(angRelNeckAng, time);
+    player->setIsGoalie(isGoalie);
+  }
+  obj->setType(o);
+  obj->setTimeLastSeen(time);
+
+  if (player == nullptr) return;
+
+  if (isTackling) {
+    if (player->getTimeTackle() + SS->getTackleCycles() < getCurrentTime())
+      player->setTimeTackle(getCurrentTime() - 1);
+  } else {
+    player->setTimeTackle(Time(-1, 0));
+  }
+  if (dPointDir != UnknownDoubleValue) player->setGlobalArm(dPointDir, getCurrentTime());
+
+  if (!bKnown) return;
+  // A player of this team whose identity was only assumed and who stands where this one is seen
+  // was this one: forget the assumption.
+  ObjectSetT set = SoccerTypes::isTeammate(o) ? OBJECT_SET_TEAMMATES : OBJECT_SET_OPPONENTS;
+  ObjectT objBest = OBJECT_ILLEGAL;
+  double dBest = 1000.0;
+  int iIndex;
+  double dConfThr = PS->getPlayerConfThr();
+  for (ObjectT p = iterateObjectStart(iIndex, set, dConfThr); p != OBJECT_ILLEGAL;
+       p = iterateObjectNext(iIndex, set, dConfThr)) {
+    if (p == o || p == getAgentObjectType() || isKnownPlayer(p)) continue;
+    double d = getRelativePosition(p).getDistanceTo(player->getRelativePosition());
+    if (d < dBest) {
+      dBest = d;
+      objBest = p;
+    }
+  }
+  iterateObjectDone(iIndex);
+  if (objBest != OBJECT_ILLEGAL && dBest < PS->getPlayerDistTolerance() &&
+      dBest < getMaxTraveledDistance(objBest)) {
+    Log.log(464, "set time objMin %d to -1 mapped to  player %d %f %f", objBest, o, dBest,
+            getMaxTraveledDistance(objBest));
+    setTimeLastSeen(objBest, Time(-1, 0));
+  } else {
+    Log.log(464, "don't set time objMin %d to -1  player %d dist %f", objBest, o, dBest);
+  }
+}
+
+bool WorldModel::processSeeGlobalInfo(ObjectT o, Time time, VecPosition pos, VecPosition vel,
+                                      AngDeg angBody, AngDeg angNeck) {
+  std::lock_guard<std::recursive_mutex> lock(mutex_newInfo);
+  if (SoccerTypes::isBall(o)) {
+    Ball.setTimeLastSeen(time);
+    Ball.setGlobalPosition(pos, time);
+    return Ball.setGlobalVelocity(vel, time);
+  }
+  if (!SoccerTypes::isKnownPlayer(o)) return false;
+  PlayerObject *p = getPlayerPtr(o);
+  if (p == nullptr) return false;
+  p->setTimeLastSeen(time);
+  p->setGlobalPositionLastSee(pos, time);
+  p->setTimeChangeInformation(time);
+  p->setGlobalPosition(pos, time);
+  p->setGlobalVelocity(vel, time);
+  p->setGlobalBodyAngle(angBody, time);
+  p->setGlobalNeckAngle(VecPosition::normalizeAngle(angNeck + angBody), time);
+  return p->setIsKnownPlayer(true);
+}
+
+// ===================================================================== identification, ghosts
+
+const PlayerObject &WorldModel::getUnknownPlayer(int i) const {
+  static const PlayerObject empty;
+  return i >= 0 && i < MAX_UNKNOWN_PLAYERS ? UnknownPlayers[i] : empty;
+}
+
+ObjectT WorldModel::getMaxRangeUnknownPlayer(ObjectT obj, char *strMsg) {
+  (void)obj;  // the lower bound is combined with this one by the caller
+  ObjectT objMax = sideSide == SIDE_LEFT ? OBJECT_OPPONENT_11 : OBJECT_TEAMMATE_11;
+  if (strMsg == nullptr) return objMax;
+
+  char strCopy[MAX_MSG];
+  copyText(strCopy, sizeof(strCopy), strMsg);
+  // A visual message lists at most 21 other players; more names than this are garbage.
+  static constexpr int MAX_LISTED = 2 * MAX_UNKNOWN_PLAYERS;
+  ObjectT listed[MAX_LISTED];
+  int iListed = 0;
+  char *str = strCopy;
+  while (iListed < MAX_LISTED && Parse::gotoFirstOccurenceOf('(', &str) >= 0) {
+    if (str[1] != 'p' && str[1] != 'P') {
+      str++;
+      continue;
+    }
+    ObjectT o = SoccerTypes::getObjectFromStr(&str, nullptr, strTeamName);
+    if (SoccerTypes::isKnownPlayer(o) || isUnnamedPlayer(o)) listed[iListed++] = o;
+  }
+  Log.log(459, "list size %d", iListed);
+
+  for (int i = iListed - 1; i >= 0; i--) {
+    ObjectT e = listed[i];
+    if (SoccerTypes::isKnownPlayer(e))
+      objMax = e;
+    else if (e == OBJECT_OPPONENT_UNKNOWN && SoccerTypes::isTeammate(objMax))
+      objMax = OBJECT_OPPONENT_11;
+    else if (e == OBJECT_TEAMMATE_UNKNOWN && SoccerTypes::isOpponent(objMax))
+      objMax = OBJECT_TEAMMATE_11;
+    objMax = previousIdentity(objMax);
+    if (objMax == getAgentObjectType()) objMax = previousIdentity(objMax);
+    Log.log(459, "processs %d new obj_max: %d", e, objMax);
+  }
+  return objMax;
+}
+
+bool WorldModel::mapUnknownPlayers(Time time) {
+  VecPosition posAgent = getAgentGlobalPosition();
+  AngDeg angNeck = getAgentGlobalNeckAngle();
+  for (int u = 0; u < iNrUnknownPlayers && u < MAX_UNKNOWN_PLAYERS; u++) {
+    PlayerObject &unk = UnknownPlayers[u];
+    ObjectT objType = unk.getType();
+    double dRelDist = unk.getRelativeDistance();
+    AngDeg angRel = unk.getRelativeAngle();
+    VecPosition pos =
+        posAgent + VecPosition::getVecPositionFromPolar(
+                       dRelDist, VecPosition::normalizeAngle(angRel + angNeck));
+    Log.log(464, "map unknown player: %d %f %f (%f,%f) neck %f", objType, dRelDist, angRel,
+            pos.getX(), pos.getY(), angNeck);
+
+    ObjectT objBest = OBJECT_ILLEGAL;
+    double dBest = 1000.0;
+    for (int team = 0; team < 2; team++) {
+      bool bTeammates = team == 0;
+      if (bTeammates && objType == OBJECT_OPPONENT_UNKNOWN) continue;
+      if (!bTeammates && objType == OBJECT_TEAMMATE_UNKNOWN) continue;
+      for (int i = 0; i < 11; i++) {
+        ObjectT c = bTeammates ? SoccerTypes::getTeammateObjectFromIndex(i)
+                               : SoccerTypes::getOpponentObjectFromIndex(i);
+        const PlayerObject &rec = bTeammates ? Teammates[i] : Opponents[i];
+        bool bGood = isConfidenceGood(c);
+        if (bGood && rec.getTimeLastSeen() != time && c != getAgentObjectType()) {
+          double d = pos.getDistanceTo(rec.getGlobalPosition());
+          Log.log(464, "distance with %d %f (%f,%f)", c, d, rec.getRelativeDistance(),
+                  rec.getRelativeAngle());
+          if (d < dBest) {
+            dBest = d;
+            objBest = c;
+          }
+        } else {
+          Log.log(464,
+                  "not possible: distance with %d (%f,%f) conf %d                           "
+                  "last_seen (%d,%d), now (%d,%d)",
+                  c, rec.getRelativeDistance(), rec.getRelativeAngle(), bGood ? 1 : 0,
+                  rec.getTimeLastSeen().getTime(), rec.getTimeLastSeen().getTimeStopped(),
+                  time.getTime(), time.getTimeStopped());
+        }
+      }
+    }
+    double dMaxMove = objBest == OBJECT_ILLEGAL ? 0.0 : getMaxTraveledDistance(objBest);
+    Log.log(464, "closest obj %d, found %f, max_move %f rel_dist %f type %d", objBest, dBest,
+            dMaxMove, dRelDist, objType);
+
+    auto copyInto = [&](ObjectT objSlot) {
+      PlayerObject *dst = getPlayerPtr(objSlot);
+      if (dst == nullptr || dst == &agentObject) return false;
+      unk.setType(objSlot);
+      unk.setHeteroPlayerType(dst->getHeteroPlayerType());
+      *dst = unk;
+      return true;
+    };
+
+    if (objBest != OBJECT_ILLEGAL && dBest < PS->getPlayerDistTolerance() &&
+        dBest < dMaxMove + 2) {
+      if (copyInto(objBest)) {
+        if (SoccerTypes::isTeammate(objBest))
+          Log.log(464, "map to known teammate %d (%f,%f) conf %f",
+                  SoccerTypes::getIndex(objBest) + 1, pos.getX(), pos.getY(),
+                  getConfidence(objBest));
+        else
+          Log.log(464, "map to known opponent %d (time %d)", SoccerTypes::getIndex(objBest) + 1,
+                  unk.getTimeLastSeen().getTime());
+      }
+    } else if (objType == OBJECT_TEAMMATE_UNKNOWN) {
+      ObjectT objFree = getFirstEmptySpotInSet(OBJECT_SET_TEAMMATES);
+      if (objFree != OBJECT_ILLEGAL && copyInto(objFree))
+        Log.log(464, "map to unknown teammate %d", SoccerTypes::getIndex(objFree) + 1);
+    } else if (objType == OBJECT_OPPONENT_UNKNOWN) {
+      ObjectT objFree = getFirstEmptySpotInSet(OBJECT_SET_OPPONENTS);
+      Log.log(464, "map unkown opponent to %d", objFree);
+      if (objFree == OBJECT_ILLEGAL) {
+        Log.log(464, "couldn't find empty spot for unk. opponent");
+      } else if (copyInto(objFree)) {
+        Log.log(464, "map to unknown opponent %d", SoccerTypes::getIndex(objFree) + 1);
+      }
+    } else if (objType == OBJECT_PLAYER_UNKNOWN) {
+      if (dRelDist < SS->getVisibleDistance() || dBest - dMaxMove > 10) {
+        ObjectT objFree = getFirstEmptySpotInSet(OBJECT_SET_OPPONENTS);
+        Log.log(464, "map unkown player to %d", objFree);
+        if (objFree != OBJECT_ILLEGAL && copyInto(objFree))
+          Log.log(464, "map to unknown close opponent %d", SoccerTypes::getIndex(objFree) + 1);
+      }
+    }
+  }
+  Log.log(464, "end map unknown player");
+  iNrUnknownPlayers = 0;
+  return true;
+}
+
+bool WorldModel::removeGhosts() {
+  VecPosition posAgent = getAgentGlobalPosition();
+  AngDeg angNeck = getAgentGlobalNeckAngle();
+  AngDeg angHalfView = SoccerTypes::getHalfViewAngleValue(getAgentViewAngle());
+  double dCone = 0.65 * angHalfView;
+  Time timeSee = timeLastSeeMessage;
+
+  // The ball.
+  if (getTimeLastSeen(OBJECT_BALL) != timeSee) {
+    double dBallDir = std::fabs(getRelativeAngle(OBJECT_BALL));
+    bool bInCone = dBallDir < dCone;
+    bool bTooClose = getRelativeDistance(OBJECT_BALL) < 0.9 * SS->getVisibleDistance();
+    if (bInCone || bTooClose) {
+      double dOpp = 1000;
+      ObjectT objOpp = getClosestInSetTo(OBJECT_SET_OPPONENTS, OBJECT_BALL, &dOpp);
+      bool bOppHasIt =
+          objOpp != OBJECT_ILLEGAL && dOpp < 2 &&
+          (!bInCone || (getGlobalPosition(objOpp).getDistanceTo(posAgent) < 4.5 &&
+                        getTimeLastSeen(objOpp) != timeSee));
+      if (bOppHasIt) {
+        Log.log(556, "ball not seen, but opp close, set ball to that pos");
+        Ball.setGlobalPosition(getGlobalPosition(objOpp), Ball.getTimeGlobalPosition());
+      } else {
+        Log.log(556, bInCone ? "ball not in cone: set time ball at -1 %f %f"
+                             : "ball not in vis. dist: set time ball at -1 %f %f",
+                dBallDir, dCone);
+        Ball.setTimeLastSeen(Time(-1, 0));
+      }
+    }
+  }
+
+  // Opponents believed where they should have been seen.
+  int iIndex;
+  double dConfThr = PS->getPlayerConfThr();
+  for (ObjectT o = iterateObjectStart(iIndex, OBJECT_SET_OPPONENTS, dConfThr);
+       o != OBJECT_ILLEGAL; o = iterateObjectNext(iIndex, OBJECT_SET_OPPONENTS, dConfThr)) {
+    PlayerObject *p = getPlayerPtr(o);
+    if (p == nullptr) continue;
+    AngDeg angRel = std::fabs(getRelativeAngle(o));
+    if (angRel < dCone && p->getTimeLastSeen() != timeSee && o != getOppGoalieType()) {
+      Log.log(556, "opponent %d not in cone: (angle %f>%f) see (%d,%d)",
+              SoccerTypes::getIndex(o) + 1, getRelativeAngle(o), dCone, timeSee.getTime(),
+              p->getTimeLastSeen().getTime());
+      VecPosition posOpp = p->getGlobalPosition();
+      AngDeg angDelta = VecPosition::normalizeAngle((posOpp - posAgent).getDirection() - angNeck);
+      if (std::fabs(angDelta) < 10 && getCurrentTime() - p->getTimeGlobalAngles() <= 3) {
+        VecPosition posAhead =
+            posOpp + VecPosition::getVecPositionFromPolar(2, p->getGlobalBodyAngle());
+        angDelta = VecPosition::normalizeAngle((posAhead - posAgent).getDirection() - angNeck);
+      }
+      AngDeg angNew = VecPosition::normalizeAngle(angDelta > 0 ? angNeck + angHalfView
+                                                               : angNeck - angHalfView);
+      if (angRel + 20 > dCone) {
+        VecPosition posNew =
+            posAgent + VecPosition::getVecPositionFromPolar(getRelativeDistance(o), angNew);
+        double dMove = posOpp.getDistanceTo(posNew);
+        if (getMaxTraveledDistance(o) > dMove) {
+          p->setGlobalPosition(posNew, getCurrentTime());
+          Log.log(556, "set opp at angle %f", angNew);
+          updateObjectRelativeFromGlobal(o);
+        } else {
+          Log.log(556, "do not reposition opp too far dist %f", dMove);
+        }
+      } else {
+        p->setTimeLastSeen(Time(-1, 0));
+        Log.log(556, "remove opponent not in cone at angle %f %f %f", angNew, angRel, dCone);
+      }
+    }
+    if (getRelativeDistance(o) < SS->getVisibleDistance() && p->getTimeLastSeen() != timeSee) {
+      Log.log(556, "opp %d not felt, place him outside vis. dist", o);
+      VecPosition posNew = posAgent + VecPosition::getVecPositionFromPolar(
+                                          SS->getVisibleDistance(),
+                                          (p->getGlobalPosition() - posAgent).getDirection());
+      p->setGlobalPosition(posNew, getCurrentTime());
+      updateObjectRelativeFromGlobal(o);
+    }
+  }
+  iterateObjectDone(iIndex);
+
+  for (ObjectT o = iterateObjectStart(iIndex, OBJECT_SET_TEAMMATES, dConfThr);
+       o != OBJECT_ILLEGAL; o = iterateObjectNext(iIndex, OBJECT_SET_TEAMMATES, dConfThr)) {
+    if (o == getAgentObjectType()) continue;
+    if (std::fabs(getRelativeAngle(o)) < dCone && getTimeLastSeen(o) != timeSee) {
+      Log.log(556, "teammate %d not in cone: (angle %f>%f) see (%d,%d)",
+              SoccerTypes::getIndex(o) + 1, getRelativeAngle(o), dCone, timeSee.getTime(),
+              getTimeLastSeen(o).getTime());
+      setTimeLastSeen(o, Time(-1, 0));
+    }
+  }
+  iterateObjectDone(iIndex);
+  return true;
+}
+
+// ================================================== localisation, estimation and heard messages
+// The first forms of these steps: enough for the update cycle to hold positions and angles.
+
+bool WorldModel::updateAgentObjectAfterSee() {
+  // Neck from the furthest line of this message, position from its nearest flag.
+  AngDeg angNeck = getAgentGlobalNeckAngle();
+  double dFurthest = -1.0;
+  for (int i = 0; i < MAX_LINES; i++) {
+    const FixedObject &l = Lines[i];
+    if (l.getTimeLastSeen() != timeLastSeeMessage || l.getRelativeDistance() <= dFurthest)
+      continue;
+    dFurthest = l.getRelativeDistance();
+    angNeck = VecPosition::normalizeAngle(getGlobalAngle(l.getType()) - l.getRelativeAngle());
+  }
+  if (dFurthest < 0) Log.log(21, "(WorldModel::calculateStateAgent) no line in last see message");
+
+  VecPosition pos = getAgentGlobalPosition();
+  double dClosest = 1000.0;
+  for (int i = 0; i < MAX_FLAGS; i++) {
+    const FixedObject &f = Flags[i];
+    if (f.getTimeLastSeen() != timeLastSeeMessage || f.getRelativeDistance() >= dClosest)
+      continue;
+    dClosest = f.getRelativeDistance();
+    pos = getGlobalPosition(f.getType()) -
+          VecPosition::getVecPositionFromPolar(
+              f.getRelativeDistance(), VecPosition::normalizeAngle(f.getRelativeAngle() + angNeck));
+  }
+  VecPosition vel = agentObject.getSpeedRelToNeck();
+  vel.rotate(angNeck);
+
+  agentObject.setTimeLastSeen(timeLastSeeMessage);
+  agentObject.setPositionDifference(pos - getAgentGlobalPosition());
+  agentObject.setGlobalPosition(pos, timeLastSeeMessage);
+  agentObject.setGlobalPositionLastSee(pos, timeLastSeeMessage);
+  agentObject.setGlobalNeckAngle(angNeck);
+  agentObject.setGlobalVelocity(vel, timeLastSeeMessage);
+  return true;
+}
+
+bool WorldModel::updateAgentAndBallAfterSense() {
+  // The agent moved by its velocity of the last cycle, before the server's decay.
+  AngDeg angNeck = getAgentGlobalNeckAngle();
+  if (angNeck == UnknownAngleValue) angNeck = 0;
+  agentObject.setGlobalNeckAngle(angNeck);
+  VecPosition vel = agentObject.getSpeedRelToNeck();
+  vel.rotate(angNeck);
+  VecPosition pos = getAgentGlobalPosition();
+  if (SS->getPlayerDecay() > 0) pos += vel / SS->getPlayerDecay();
+  agentObject.setGlobalPosition(pos, timeLastSenseMessage);
+  agentObject.setGlobalVelocity(vel, timeLastSenseMessage);
+  agentObject.setTimeGlobalAngles(timeLastSenseMessage);
+
+  int iCycles = timeLastSenseMessage - Ball.getTimeGlobalPosition();
+  if (Ball.getTimeGlobalPosition().getTime() != -1 && iCycles > 0)
+    updateDynamicObjectForNextCycle(OBJECT_BALL, iCycles);
+  return true;
+}
+
+bool WorldModel::updateDynamicObjectAfterSee(ObjectT o) {
+  DynamicObject *obj = getDynamicPtr(o);
+  if (obj == nullptr) return false;
+  Time time = timeLastSeeMessage;
+  AngDeg angNeck = getAgentGlobalNeckAngle();
+  VecPosition pos = getAgentGlobalPosition() +
+                    VecPosition::getVecPositionFromPolar(
+                        obj->getRelativeDistance(),
+                        VecPosition::normalizeAngle(obj->getRelativeAngle() + angNeck));
+  obj->setGlobalPosition(pos, time);
+  obj->setGlobalPositionLastSee(pos, time);
+  PlayerObject *p = getPlayerPtr(o);
+  if (p != nullptr && p->getTimeRelativeAngles() == time) {
+    AngDeg angBody = VecPosition::normalizeAngle(p->getRelativeBodyAngle() + angNeck);
+    p->setGlobalBodyAngle(angBody, time);
+    p->setGlobalBodyAngleLastSee(angBody);
+    p->setGlobalNeckAngle(VecPosition::normalizeAngle(p->getRelativeNeckAngle() + angNeck),
+                          time);
+  }
+  return true;
+}
+
+bool WorldModel::processPlayerMessage() {
+  // Only the offside letter so far: the ball and attacker parts need the heard-information steps.
+  char c = m_strPlayerMsg[0] == '\0' ? '\0' : m_strPlayerMsg[1];
+  int iOffside;
+  if (c >= 'a' && c <= 'z')
+    iOffside = c - 'a';
+  else if (c >= 'A' && c <= 'Z')
+    iOffside = c - 'A' + 26;
+  else
+    return false;
+  m_dCommOffsideX = iOffside;
+  m_timeCommOffsideX = getCurrentTime() - 1;
+  return true;
+}
