@@ -4,11 +4,10 @@
 
 #include "PlayMode.h"
 #include "Vec2.h"
+#include "World.h"
 
 class Rng;
 class Settings;
-class World;
-struct Player;
 
 // Holds the rules that change the play mode: the kick-offs and halves, goals, the ball out of
 // play, the restarts and their keep-away distance, the goalie's catch with catch fault and back
@@ -98,8 +97,8 @@ class Referee {
   int m_iTaker = -1;            // restart taker, for the free-kick fault
   int m_iTakerDashes = 0;       // his dash count at the restart kick
   bool m_bIndirect = false;     // an indirect free kick not yet touched by a second player
-  bool m_bOffside[22] = {};     // offside candidates and the line each stands beyond
-  Vec2 m_offsidePoint[22];
+  bool m_bOffside[World::kMaxPlayers] = {};  // offside candidates and where each stood
+  Vec2 m_offsidePoint[World::kMaxPlayers];
   Vec2 m_restartBall;           // where the ball goes at the end of a pause
 
   // Penalty shoot-out.
