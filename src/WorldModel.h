@@ -323,6 +323,8 @@ class WorldModel {
   bool removeGhosts();
 
   // ----------------------------------------------------------------------- high-level queries
+  // Every set query walks the set backwards; a candidate must be strictly better to replace the
+  // best so far, so among equals the first visited wins. dConfThr -1 means "player_conf_thr".
   bool isConfidenceGood(ObjectT o) const;
   double getMaxTraveledDistance(ObjectT o) const;
   ObjectT getClosestInSetTo(ObjectSetT set, ObjectT objTarget, double *dDist = nullptr,
@@ -332,6 +334,135 @@ class WorldModel {
   ObjectT getFastestInSetTo(ObjectSetT set, ObjectT obj, int *iCyclesToIntercept = nullptr);
   ObjectT getFirstEmptySpotInSet(ObjectSetT set, int iUnknownPlayer = -1);
   VecPosition getStrategicPosition(int iPlayer = -1, FormationT ft = FT_ILLEGAL);
+
+  // Closest, second closest and furthest: OBJECT_ILLEGAL with distance 1000 (furthest: -1000)
+  // when the set yields nobody.
+  ObjectT getSecondClosestInSetTo(ObjectSetT set, ObjectT obj, double *dDist = nullptr,
+                                  double dConfThr = -1.0);
+  ObjectT getFurthestInSetTo(ObjectSetT set, ObjectT objTarget, double *dDist = nullptr,
+                             double dConfThr = -1.0);
+  // Only members of the last visual message, by their relative distance.
+  ObjectT getClosestRelativeInSet(ObjectSetT set, double *dDist = nullptr);
+  ObjectT getSecondClosestRelativeInSet(ObjectSetT set, double *dDist = nullptr);
+  ObjectT getFurthestRelativeInSet(ObjectSetT set, double *dDist = nullptr);
+  // The member closest to line l among those whose foot point on l lies between pos1 and pos2;
+  // dDistPos1ToPoint gets the distance from pos1 to that foot point.
+  ObjectT getClosestInSetTo(ObjectSetT set, Line l, VecPosition pos1, VecPosition pos2,
+                            double *dDistObjToLine = nullptr, double *dDistPos1ToPoint = nullptr);
+  // OBJECT_ILLEGAL for o means the agent; (-1000, -1000) when no opponent is known.
+  VecPosition getPosClosestOpponentTo(double *dDist = nullptr, ObjectT o = OBJECT_ILLEGAL);
+
+  int getNrInSetInCircle(ObjectSetT set, Circle c);
+  // A null rectangle counts every member.
+  int getNrInSetInRectangle(ObjectSetT set, Rect *rect = nullptr);
+  // dWidth is the tangent of the cone's half angle; the cone runs from start towards end.
+  int getNrInSetInCone(ObjectSetT set, double dWidth, VecPosition start, VecPosition end);
+
+  Time getTimeFromConfidence(double dConf) const;
+  bool isConfidenceVeryGood(ObjectT o) const;
+  bool isVisible(ObjectT o) const;
+
+  // The second-last opponent (the unseen goalkeeper assumed behind the last one when he is not
+  // known), and its x; OBJECT_ILLEGAL and 0 when no opponent at x > 0 is known well enough.
+  ObjectT getLastOpponentDefender(double *dX = nullptr);
+  double getOffsideX(bool bIncludeComm = true);
+  bool isOnside(ObjectT obj);
+
+  // Named areas of the field in the agent's coordinates.
+  bool isInField(VecPosition pos, double dMargin = 0.0) const;
+  bool isBeforeGoal(VecPosition pos) const;
+  bool isInTheirPenaltyArea(VecPosition pos) const;
+  bool isPequenaAreaATT(VecPosition pos) const;
+  // Both penalty areas count in normal play: the x bound is compared as an absolute value.
+  bool isInOwnPenaltyArea(VecPosition pos) const;
+  bool isPequenaAreaDEF(VecPosition pos) const;
+  bool isInterMediareaATT(VecPosition pos) const;
+  bool isInterMediareaDEF(VecPosition pos) const;
+  bool isMeioCampoATT(VecPosition pos) const;
+  bool isMeioCampoDEF(VecPosition pos) const;
+  bool isLateralATT(VecPosition pos) const;
+  bool isLateralDEF(VecPosition pos) const;
+
+  bool isBallKickable() const;
+  bool isBallCatchable() const;
+  bool isBallInOwnPenaltyArea() const;
+  bool isBallInOurPossesion();
+
+  // The member that first reaches a point starting at pos and moving by vel, vel shrinking by
+  // dDecay a cycle.
+  ObjectT getFastestInSetTo(ObjectSetT set, VecPosition pos, VecPosition vel, double dDecay,
+                            int *iCyclesToIntercept = nullptr);
+  // One sweep over the ball's path fills the five fastest-to-ball features of the cycle.
+  void createInterceptFeatures();
+
+  VecPosition getStrategicPosition(ObjectT obj, FormationT ft = FT_ILLEGAL);
+  // The formation index whose strategic position is closest to pos, -1 when none qualifies.
+  int getClosestPlayerInFormationTo(VecPosition pos, bool bIncludeGoalie = false,
+                                    ObjectT objWithout = OBJECT_ILLEGAL, PlayerSetT ps = PS_ALL,
+                                    FormationT ft = FT_ILLEGAL);
+
+  // ------------------------------------------------------------ turn, kick and dash conversions
+  // The server's formulas for the motion a command argument gives, and their inverses.
+  double getActualTurnAngle(AngDeg angTurn, double dSpeed, ObjectT o = OBJECT_ILLEGAL) const;
+  double getAngleForTurn(AngDeg angDesiredAngle, double dSpeed,
+                         ObjectT obj = OBJECT_ILLEGAL) const;
+  double getEndSpeedFromFirstSpeed(double dFirstSpeed, double dCycles) const;
+  // A negative dDecay means "ball_decay".
+  double getFirstSpeedFromEndSpeed(double dEndSpeed, double dCycles, double dDecay = -1.0) const;
+  double getFirstSpeedFromDist(double dDist, double dCycles, double dDecay = -1.0) const;
+  double getPowerForDash(VecPosition posRelTo, AngDeg angBody, VecPosition vel, double dEffort,
+                         int iCycles = 1) const;
+  double getKickSpeedToTravel(double dDistance, double dEndSpeed) const;
+  double getActualKickPowerRate() const;
+  // Not clamped to "maxpower": the caller decides what to do with a speed out of reach.
+  double getKickPowerForSpeed(double dDesiredSpeed) const;
+
+  // -------------------------------------------------------------- prediction and interception
+  // The server's physics run forward. States are out-parameters; a null Stamina means stamina is
+  // not simulated, a null posIn/velIn/angBodyIn means the object's current value.
+  void predictStaminaAfterDash(double dPower, Stamina *stamina);
+  void predictStateAfterDash(double dActualPower, VecPosition *pos, VecPosition *vel,
+                             Stamina *sta, double dDirection, ObjectT obj);
+  void predictStateAfterTurn(AngDeg dSendAngle, VecPosition *pos, VecPosition *vel,
+                             AngDeg *angBody, AngDeg *angNeck, ObjectT obj,
+                             Stamina *sta = nullptr);
+  // False for a command that does not move the player (say, change_view, ...).
+  bool predictStateAfterCommand(SoccerCommand com, VecPosition *pos, VecPosition *vel,
+                                AngDeg *angGlobalBody, AngDeg *angGlobalNeck, ObjectT obj,
+                                Stamina *sta = nullptr);
+  bool predictAgentStateAfterCommand(SoccerCommand com, VecPosition *pos, VecPosition *vel,
+                                     AngDeg *angGlobalBody, AngDeg *angGlobalNeck, Stamina *sta);
+  bool predictObjectStateAfterCommand(ObjectT obj, SoccerCommand com, VecPosition *pos,
+                                      VecPosition *vel, AngDeg *angGlobalBody,
+                                      AngDeg *angGlobalNeck, Stamina *sta = nullptr);
+  VecPosition predictAgentPosAfterCommand(SoccerCommand com);
+  void predictBallInfoAfterCommand(SoccerCommand soc, VecPosition *pos = nullptr,
+                                   VecPosition *vel = nullptr);
+  VecPosition predictPosAfterNrCycles(ObjectT o, double dCycles, int iDashPower = 100,
+                                      VecPosition *posIn = nullptr, VecPosition *velIn = nullptr,
+                                      bool bUpdate = true);
+  VecPosition predictAgentPos(int iCycles, int iDashPower = 0);
+  VecPosition predictFinalAgentPos(VecPosition *pos = nullptr, VecPosition *vel = nullptr);
+  int predictNrCyclesForDistance(ObjectT o, double dDist, double dSpeed);
+  int predictNrCyclesToPoint(ObjectT o, VecPosition posTo);
+  int predictNrCyclesToObject(ObjectT objFrom, ObjectT objTo);
+  SoccerCommand predictCommandTurnTowards(ObjectT obj, VecPosition posTo, int iCycles,
+                                          double dDistBack, bool bMoveBack,
+                                          VecPosition *posIn = nullptr,
+                                          VecPosition *velIn = nullptr,
+                                          AngDeg *angBodyIn = nullptr);
+  SoccerCommand predictCommandToMoveToPos(ObjectT obj, VecPosition posTo, int iCycles,
+                                          double dDistBack = 2.5, bool bMoveBack = false,
+                                          VecPosition *posIn = nullptr,
+                                          VecPosition *velIn = nullptr,
+                                          AngDeg *angBodyIn = nullptr);
+  bool isCollisionAfterCommand(SoccerCommand soc);
+  SoccerCommand predictCommandToInterceptBall(ObjectT obj, SoccerCommand socClose,
+                                              int *iCycles = nullptr,
+                                              VecPosition *posIntercept = nullptr,
+                                              VecPosition *posIn = nullptr,
+                                              VecPosition *velIn = nullptr,
+                                              AngDeg *angBodyIn = nullptr);
 
   // ---------------------------------------------------------------------------------- output
   void show(std::ostream &os) const;
@@ -438,6 +569,11 @@ class WorldModel {
   Time m_timeKickChecked;
   // The last opponent seen with the goalie mark.
   mutable ObjectT m_objLastOppGoalie;
+
+  // Call guard of createInterceptFeatures (main thread only): the body-sense time of its last
+  // call and how often it ran in that cycle.
+  Time m_timeLastInterceptCall{0, 0};
+  int m_iInterceptCallCount = 0;
 
   friend class WorldModelTestAccess;
 };

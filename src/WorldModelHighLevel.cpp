@@ -1,20 +1,17 @@
-// Derived queries over the world model: confidence checks, closest and fastest players, free
-// slots and strategic positions.
+// Derived queries over the world model: closest, furthest and fastest players, counts in areas,
+// confidence checks, the offside line, named field areas, ball predicates, strategic positions,
+// and the conversions between command arguments and the motion the server makes of them.
 
+#include <algorithm>
 #include <cmath>
 #include <iostream>
 
 #include "Formations.h"
+#include "Logger.h"
 #include "PlayerSettings.h"
 #include "WorldModel.h"
 
-bool WorldModel::isConfidenceGood(ObjectT o) const {
-  return getConfidence(o) > PS->getPlayerConfThr() && o != getAgentObjectType();
-}
-
-double WorldModel::getMaxTraveledDistance(ObjectT o) const {
-  return (getCurrentTime() - getTimeLastSeen(o)) * SS->getPlayerSpeedMax();
-}
+// ====================================================================== closest and furthest
 
 ObjectT WorldModel::getClosestInSetTo(ObjectSetT set, ObjectT objTarget, double *dDist,
                                       double dConfThr) {
@@ -54,16 +51,199 @@ ObjectT WorldModel::getClosestInSetTo(ObjectSetT set, VecPosition pos, double *d
   return objClosest;
 }
 
-ObjectT WorldModel::getFastestInSetTo(ObjectSetT set, ObjectT obj, int *iCyclesToIntercept) {
-  // First form: the member closest to obj, its distance over its type's top speed as cycles.
-  double dDist = 1000.0;
-  ObjectT objFastest = getClosestInSetTo(set, obj, &dDist);
-  if (iCyclesToIntercept != nullptr) {
-    double dSpeed = objFastest == OBJECT_ILLEGAL ? 0.0 : getPlayerSpeedMax(objFastest);
-    *iCyclesToIntercept =
-        dSpeed > 0 ? static_cast<int>(std::ceil(std::min(dDist, 1000.0) / dSpeed)) : 100;
+ObjectT WorldModel::getSecondClosestInSetTo(ObjectSetT set, ObjectT obj, double *dDist,
+                                            double dConfThr) {
+  VecPosition posObj = getGlobalPosition(obj);
+  ObjectT objClosest = OBJECT_ILLEGAL, objSecond = OBJECT_ILLEGAL;
+  double dClosest = 1000.0, dSecond = 1000.0;
+  int iIndex;
+  for (ObjectT o = iterateObjectStart(iIndex, set, dConfThr); o != OBJECT_ILLEGAL;
+       o = iterateObjectNext(iIndex, set, dConfThr)) {
+    if (o == obj) continue;
+    double d = getGlobalPosition(o).getDistanceTo(posObj);
+    if (d < dClosest) {
+      dSecond = dClosest;
+      objSecond = objClosest;
+      dClosest = d;
+      objClosest = o;
+    } else if (d < dSecond) {
+      dSecond = d;
+      objSecond = o;
+    }
   }
-  return objFastest;
+  iterateObjectDone(iIndex);
+  if (dDist != nullptr) *dDist = dSecond;
+  return objSecond;
+}
+
+ObjectT WorldModel::getFurthestInSetTo(ObjectSetT set, ObjectT objTarget, double *dDist,
+                                       double dConfThr) {
+  VecPosition posTarget = getGlobalPosition(objTarget);
+  ObjectT objFurthest = OBJECT_ILLEGAL;
+  double dFurthest = -1000.0;
+  int iIndex;
+  for (ObjectT o = iterateObjectStart(iIndex, set, dConfThr); o != OBJECT_ILLEGAL;
+       o = iterateObjectNext(iIndex, set, dConfThr)) {
+    if (o == objTarget) continue;
+    double d = getGlobalPosition(o).getDistanceTo(posTarget);
+    if (d > dFurthest) {
+      dFurthest = d;
+      objFurthest = o;
+    }
+  }
+  iterateObjectDone(iIndex);
+  if (dDist != nullptr) *dDist = dFurthest;
+  return objFurthest;
+}
+
+// A threshold of exactly 1.0 makes the iteration yield the members of the last visual message.
+ObjectT WorldModel::getClosestRelativeInSet(ObjectSetT set, double *dDist) {
+  ObjectT objClosest = OBJECT_ILLEGAL;
+  double dClosest = 1000.0;
+  int iIndex;
+  for (ObjectT o = iterateObjectStart(iIndex, set, 1.0); o != OBJECT_ILLEGAL;
+       o = iterateObjectNext(iIndex, set, 1.0)) {
+    double d = getRelativeDistance(o);
+    if (d < dClosest) {
+      dClosest = d;
+      objClosest = o;
+    }
+  }
+  iterateObjectDone(iIndex);
+  if (dDist != nullptr) *dDist = dClosest;
+  return objClosest;
+}
+
+ObjectT WorldModel::getSecondClosestRelativeInSet(ObjectSetT set, double *dDist) {
+  ObjectT objClosest = OBJECT_ILLEGAL, objSecond = OBJECT_ILLEGAL;
+  double dClosest = 1000.0, dSecond = 1000.0;
+  int iIndex;
+  for (ObjectT o = iterateObjectStart(iIndex, set, 1.0); o != OBJECT_ILLEGAL;
+       o = iterateObjectNext(iIndex, set, 1.0)) {
+    double d = getRelativeDistance(o);
+    if (d < dClosest) {
+      dSecond = dClosest;
+      objSecond = objClosest;
+      dClosest = d;
+      objClosest = o;
+    } else if (d < dSecond) {
+      dSecond = d;
+      objSecond = o;
+    }
+  }
+  iterateObjectDone(iIndex);
+  if (dDist != nullptr) *dDist = dSecond;
+  return objSecond;
+}
+
+ObjectT WorldModel::getFurthestRelativeInSet(ObjectSetT set, double *dDist) {
+  ObjectT objFurthest = OBJECT_ILLEGAL;
+  double dFurthest = -1000.0;
+  int iIndex;
+  for (ObjectT o = iterateObjectStart(iIndex, set, 1.0); o != OBJECT_ILLEGAL;
+       o = iterateObjectNext(iIndex, set, 1.0)) {
+    double d = getRelativeDistance(o);
+    if (d > dFurthest) {
+      dFurthest = d;
+      objFurthest = o;
+    }
+  }
+  iterateObjectDone(iIndex);
+  if (dDist != nullptr) *dDist = dFurthest;
+  return objFurthest;
+}
+
+ObjectT WorldModel::getClosestInSetTo(ObjectSetT set, Line l, VecPosition pos1, VecPosition pos2,
+                                      double *dDistObjToLine, double *dDistPos1ToPoint) {
+  ObjectT objClosest = OBJECT_ILLEGAL;
+  double dClosest = 1000.0, dPos1ToPoint = 1000.0;
+  int iIndex;
+  for (ObjectT o = iterateObjectStart(iIndex, set); o != OBJECT_ILLEGAL;
+       o = iterateObjectNext(iIndex, set)) {
+    VecPosition posObj = getGlobalPosition(o);
+    VecPosition posOnLine = l.getPointOnLineClosestTo(posObj);
+    double d = posObj.getDistanceTo(posOnLine);
+    if (d < dClosest && l.isInBetween(posOnLine, pos1, pos2)) {
+      dClosest = d;
+      objClosest = o;
+      dPos1ToPoint = pos1.getDistanceTo(posOnLine);
+    }
+  }
+  iterateObjectDone(iIndex);
+  if (dDistObjToLine != nullptr) *dDistObjToLine = dClosest;
+  if (dDistPos1ToPoint != nullptr) *dDistPos1ToPoint = dPos1ToPoint;
+  return objClosest;
+}
+
+VecPosition WorldModel::getPosClosestOpponentTo(double *dDist, ObjectT o) {
+  if (o == OBJECT_ILLEGAL) o = getAgentObjectType();
+  ObjectT objOpp = getClosestInSetTo(OBJECT_SET_OPPONENTS, o, dDist, -1.0);
+  if (objOpp == OBJECT_ILLEGAL) return VecPosition(UnknownDoubleValue, UnknownDoubleValue);
+  return getGlobalPosition(objOpp);
+}
+
+// ================================================================================== counting
+
+int WorldModel::getNrInSetInCircle(ObjectSetT set, Circle c) {
+  int iNr = 0;
+  int iIndex;
+  for (ObjectT o = iterateObjectStart(iIndex, set); o != OBJECT_ILLEGAL;
+       o = iterateObjectNext(iIndex, set))
+    if (c.isInside(getGlobalPosition(o))) iNr++;
+  iterateObjectDone(iIndex);
+  return iNr;
+}
+
+int WorldModel::getNrInSetInRectangle(ObjectSetT set, Rect *rect) {
+  int iNr = 0;
+  int iIndex;
+  for (ObjectT o = iterateObjectStart(iIndex, set); o != OBJECT_ILLEGAL;
+       o = iterateObjectNext(iIndex, set))
+    if (rect == nullptr || rect->isInside(getGlobalPosition(o))) iNr++;
+  iterateObjectDone(iIndex);
+  return iNr;
+}
+
+int WorldModel::getNrInSetInCone(ObjectSetT set, double dWidth, VecPosition start,
+                                 VecPosition end) {
+  Line line = Line::makeLineFromTwoPoints(start, end);
+  double dLength = start.getDistanceTo(end);
+  int iNr = 0;
+  int iIndex;
+  for (ObjectT o = iterateObjectStart(iIndex, set); o != OBJECT_ILLEGAL;
+       o = iterateObjectNext(iIndex, set)) {
+    VecPosition pos = getGlobalPosition(o);
+    VecPosition posOnLine = line.getPointOnLineClosestTo(pos);
+    // The cone widens with the distance from its apex at start.
+    if (pos.getDistanceTo(posOnLine) < dWidth * posOnLine.getDistanceTo(start) &&
+        line.isInBetween(posOnLine, start, end) && start.getDistanceTo(pos) < dLength)
+      iNr++;
+  }
+  iterateObjectDone(iIndex);
+  return iNr;
+}
+
+// =============================================================================== confidence
+
+Time WorldModel::getTimeFromConfidence(double dConf) const {
+  return getCurrentTime() - static_cast<int>((1.0 - dConf) * 100);
+}
+
+bool WorldModel::isConfidenceGood(ObjectT o) const {
+  return getConfidence(o) > PS->getPlayerConfThr() && o != getAgentObjectType();
+}
+
+bool WorldModel::isConfidenceVeryGood(ObjectT o) const {
+  return getConfidence(o) > PS->getPlayerHighConfThr() && o != getAgentObjectType();
+}
+
+bool WorldModel::isVisible(ObjectT o) const {
+  const Object *obj = getObjectPtrFromType(o);
+  return obj != nullptr && obj->getTimeLastSeen() == getTimeLastSeeMessage();
+}
+
+double WorldModel::getMaxTraveledDistance(ObjectT o) const {
+  return (getCurrentTime() - getTimeLastSeen(o)) * SS->getPlayerSpeedMax();
 }
 
 ObjectT WorldModel::getFirstEmptySpotInSet(ObjectSetT set, int iUnknownPlayer) {
@@ -81,16 +261,385 @@ ObjectT WorldModel::getFirstEmptySpotInSet(ObjectSetT set, int iUnknownPlayer) {
   return objFound;
 }
 
+// ============================================================================== offside line
+
+ObjectT WorldModel::getLastOpponentDefender(double *dX) {
+  // Starting both at 0 keeps every opponent in his own half out of the line.
+  ObjectT objHighest = OBJECT_ILLEGAL, objSecond = OBJECT_ILLEGAL;
+  double dHighest = 0.0, dSecond = 0.0;
+  for (int i = 0; i < MAX_OPPONENTS; i++) {
+    ObjectT o = SoccerTypes::getOpponentObjectFromIndex(i);
+    if (!isConfidenceGood(o)) continue;
+    double x = getGlobalPosition(o).getX();
+    if (x > dHighest) {
+      dSecond = dHighest;
+      objSecond = objHighest;
+      dHighest = x;
+      objHighest = o;
+    } else if (x > dSecond) {
+      dSecond = x;
+      objSecond = o;
+    }
+  }
+  // Nobody near their goal and no keeper known: the keeper is assumed unseen behind the highest.
+  if (dHighest < 36.0 && getOppGoalieType() == OBJECT_ILLEGAL) {
+    dSecond = dHighest;
+    objSecond = objHighest;
+  }
+  if (dX != nullptr) *dX = dSecond;
+  return objSecond;
+}
+
+double WorldModel::getOffsideX(bool bIncludeComm) {
+  double dDefenderX = 0.0;
+  getLastOpponentDefender(&dDefenderX);
+  double dX = std::max(getBallPos().getX(), dDefenderX);
+  if (bIncludeComm && getCurrentTime() - m_timeCommOffsideX <= 2)
+    dX = std::max(m_dCommOffsideX, dX);
+  return dX;
+}
+
+bool WorldModel::isOnside(ObjectT obj) {
+  return getGlobalPosition(obj).getX() < getOffsideX(true) - 0.5;
+}
+
+// =============================================================================== field areas
+
+// The field is 105 x 68 around (0, 0). The penalty area is 40.32 wide and its front line lies
+// 16.5 in front of the goal line (x = 36).
+static constexpr double FIELD_HALF_LENGTH = 52.5;
+static constexpr double FIELD_HALF_WIDTH = 34.0;
+static constexpr double PENALTY_AREA_HALF_WIDTH = 20.16;
+
+bool WorldModel::isInField(VecPosition pos, double dMargin) const {
+  return pos.getX() > -FIELD_HALF_LENGTH + dMargin && pos.getX() < FIELD_HALF_LENGTH - dMargin &&
+         pos.getY() > -FIELD_HALF_WIDTH + dMargin && pos.getY() < FIELD_HALF_WIDTH - dMargin;
+}
+
+bool WorldModel::isBeforeGoal(VecPosition pos) const {
+  return pos.getX() > 34.0 && pos.getX() < FIELD_HALF_LENGTH &&
+         std::fabs(pos.getY()) < SS->getGoalWidth() / 2.0 + 1.0;
+}
+
+bool WorldModel::isInTheirPenaltyArea(VecPosition pos) const {
+  VecPosition posFlag = SoccerTypes::getGlobalPositionFlag(OBJECT_FLAG_P_R_C, SIDE_LEFT, 14.02);
+  return pos.getX() > posFlag.getX() && std::fabs(pos.getY()) < PENALTY_AREA_HALF_WIDTH;
+}
+
+bool WorldModel::isPequenaAreaATT(VecPosition pos) const { return isInTheirPenaltyArea(pos); }
+
+bool WorldModel::isInOwnPenaltyArea(VecPosition pos) const {
+  ObjectT objFlag = sideSide == SIDE_LEFT ? OBJECT_FLAG_P_L_C : OBJECT_FLAG_P_R_C;
+  // In a shoot-out both teams use the goal where the penalties are taken.
+  if (isPenaltyUs() || isPenaltyThem())
+    objFlag = m_sidePenalty == SIDE_LEFT ? OBJECT_FLAG_P_L_C : OBJECT_FLAG_P_R_C;
+  VecPosition posFlag = SoccerTypes::getGlobalPositionFlag(objFlag, sideSide, 14.02);
+  return std::fabs(pos.getX()) > std::fabs(posFlag.getX()) &&
+         std::fabs(pos.getY()) < PENALTY_AREA_HALF_WIDTH;
+}
+
+bool WorldModel::isPequenaAreaDEF(VecPosition pos) const { return isInOwnPenaltyArea(pos); }
+
+bool WorldModel::isInterMediareaATT(VecPosition pos) const {
+  return pos.getX() > 20.0 && pos.getX() <= 36.0;
+}
+
+bool WorldModel::isInterMediareaDEF(VecPosition pos) const {
+  return pos.getX() >= -36.0 && pos.getX() < -20.0;
+}
+
+bool WorldModel::isMeioCampoATT(VecPosition pos) const {
+  return pos.getX() > 0.0 && pos.getX() <= 20.0;
+}
+
+bool WorldModel::isMeioCampoDEF(VecPosition pos) const {
+  return pos.getX() >= -20.0 && pos.getX() <= 0.0;
+}
+
+bool WorldModel::isLateralATT(VecPosition pos) const {
+  double y = std::fabs(pos.getY());
+  return y > 20.0 && y <= FIELD_HALF_WIDTH && pos.getX() > 0.0;
+}
+
+bool WorldModel::isLateralDEF(VecPosition pos) const {
+  double y = std::fabs(pos.getY());
+  return y > 20.0 && y <= FIELD_HALF_WIDTH && pos.getX() <= 0.0;
+}
+
+// ============================================================================ ball predicates
+
+bool WorldModel::isBallKickable() const {
+  return getRelativeDistance(OBJECT_BALL) < SS->getMaximalKickDist();
+}
+
+bool WorldModel::isBallCatchable() const {
+  return getTimeSinceLastCatch() > SS->getCatchBanCycle() &&
+         getRelativeDistance(OBJECT_BALL) <= SS->getCatchableAreaL() &&
+         isInOwnPenaltyArea(getBallPos());
+}
+
+bool WorldModel::isBallInOwnPenaltyArea() const { return isInOwnPenaltyArea(getBallPos()); }
+
+bool WorldModel::isBallInOurPossesion() {
+  ObjectT o = getFastestInSetTo(OBJECT_SET_PLAYERS, OBJECT_BALL);
+  return o != OBJECT_ILLEGAL && SoccerTypes::isTeammate(o);
+}
+
+// ============================================================================ fastest players
+
+ObjectT WorldModel::getFastestInSetTo(ObjectSetT set, VecPosition pos, VecPosition vel,
+                                      double dDecay, int *iCyclesToIntercept) {
+  ObjectT objFastest = OBJECT_ILLEGAL;
+  int iCycles = 0;
+  int iMinCycles = 100;
+  double dSpeedMax = SS->getPlayerSpeedMax();
+  do {
+    iCycles++;
+    Log.log(460, "fastest to point: %d", iCycles);
+    iMinCycles = 100;
+    int iIndex;
+    for (ObjectT o = iterateObjectStart(iIndex, set); o != OBJECT_ILLEGAL;
+         o = iterateObjectNext(iIndex, set)) {
+      // Only a member whose straight run could beat the best so far is worth a prediction.
+      if (getGlobalPosition(o).getDistanceTo(pos) / dSpeedMax < iMinCycles) {
+        int i = predictNrCyclesToPoint(o, pos);
+        if (i < iMinCycles) {
+          iMinCycles = i;
+          objFastest = o;
+        }
+      }
+    }
+    iterateObjectDone(iIndex);
+    pos += vel;
+    vel *= dDecay;
+    if (vel.getMagnitude() < 0.0001) {
+      iCycles = iMinCycles;
+      break;
+    }
+  } while (iCycles <= iMinCycles && iCycles < 100);
+
+  if (iCyclesToIntercept != nullptr) *iCyclesToIntercept = iCycles;
+  return objFastest;
+}
+
+ObjectT WorldModel::getFastestInSetTo(ObjectSetT set, ObjectT obj, int *iCyclesToIntercept) {
+  if (SoccerTypes::isBall(obj)) {
+    FeatureT feature;
+    switch (set) {
+      case OBJECT_SET_TEAMMATES:
+        feature = FEATURE_FASTEST_TEAMMATE_TO_BALL;
+        break;
+      case OBJECT_SET_OPPONENTS:
+        feature = FEATURE_FASTEST_OPPONENT_TO_BALL;
+        break;
+      case OBJECT_SET_PLAYERS:
+        feature = FEATURE_FASTEST_PLAYER_TO_BALL;
+        break;
+      case OBJECT_SET_TEAMMATES_NO_GOALIE:
+        feature = FEATURE_FASTEST_TEAMMATE_TO_BALL_NO_GOALIE;
+        break;
+      default:
+        std::cerr << "WorldModel::getFastestInSetTo unknown set: " << set << std::endl;
+        return OBJECT_ILLEGAL;
+    }
+    if (!isFeatureRelevant(feature)) {
+      Log.log(460, "create intercept features");
+      createInterceptFeatures();
+      Log.log(460, "call fastest again");
+    }
+    // Read straight from the fresh features: asking again could not end if they were refused.
+    Feature f = getFeature(feature);
+    if (iCyclesToIntercept != nullptr)
+      *iCyclesToIntercept = std::max(0, static_cast<int>(f.getInfo()) - getCurrentCycle());
+    return f.getObject();
+  }
+
+  // Any other object: follow its own predicted path until somebody gets there first.
+  double dSpeedMax = SS->getPlayerSpeedMax();
+  ObjectT objFastest = OBJECT_ILLEGAL;
+  int iCycles = -1;
+  int iMinCycles = 100;
+  VecPosition posObj;
+  do {
+    iCycles++;
+    posObj = predictPosAfterNrCycles(obj, iCycles, 100, nullptr, nullptr, false);
+    Log.log(460, "fastest loop: %d fastest_opp %d", iCycles, 30);
+    iMinCycles = 100;
+    int iIndex;
+    for (ObjectT o = iterateObjectStart(iIndex, set); o != OBJECT_ILLEGAL;
+         o = iterateObjectNext(iIndex, set)) {
+      double dStraight = getGlobalPosition(o).getDistanceTo(posObj) / dSpeedMax;
+      if (dStraight < iMinCycles && dStraight < iCycles + 1) {
+        Log.log(460, "call predictNrCyclesToPoint %d %d", iCycles, iMinCycles);
+        int i = predictNrCyclesToPoint(o, posObj);
+        if (i < iMinCycles) {
+          iMinCycles = i;
+          objFastest = o;
+        }
+      }
+    }
+    iterateObjectDone(iIndex);
+  } while (iCycles < iMinCycles && iCycles <= 30);
+
+  if (objFastest == OBJECT_ILLEGAL)
+    objFastest = getFastestInSetTo(set, posObj, VecPosition(0, 0), 0.0, &iCycles);
+  if (iCyclesToIntercept != nullptr) *iCyclesToIntercept = iCycles;
+  return objFastest;
+}
+
+void WorldModel::createInterceptFeatures() {
+  if (timeLastSenseMessage == m_timeLastInterceptCall) {
+    m_iInterceptCallCount++;
+    if (m_iInterceptCallCount > 4)
+      std::cerr << getPlayerNumber() << " called createIntercept too often: "
+                << m_iInterceptCallCount << std::endl;
+  } else {
+    m_iInterceptCallCount = 0;
+  }
+  m_timeLastInterceptCall = timeLastSenseMessage;
+
+  const int iWhen = PS->getPlayerWhenToIntercept();
+  const double dSpeedMax = SS->getPlayerSpeedMax();
+  const ObjectT objAgent = getAgentObjectType();
+  int iCycles = -1;
+  int iMinCyclesTeam = 100, iMinCyclesOpp = 100;
+  ObjectT objFastestTeam = OBJECT_ILLEGAL, objFastestOpp = OBJECT_ILLEGAL;
+  ObjectSetT set = OBJECT_SET_PLAYERS;
+  bool bOnlyMe = false;
+  bool bPlayer = false, bTeam = false, bTeamNoGoalie = false, bMe = false, bOpp = false;
+  int iCyclesTeam = -1, iCyclesMe = -1, iCyclesOpp = -1;
+  VecPosition posBall;
+
+  auto store = [&](FeatureT feature, ObjectT o) {
+    Log.log(460, "log feature %d object %d in %d cycles sense %d see %d", feature, o, iCycles,
+            timeLastSenseMessage.getTime(), timeLastSeeMessage.getTime());
+    setFeature(feature, Feature(timeLastSeeMessage, timeLastSenseMessage, timeLastHearMessage, o,
+                                timeLastSeeMessage.getTime() + iCycles, VecPosition(0, 0)));
+  };
+
+  while (iCycles <= iWhen) {
+    iCycles++;
+    iMinCyclesTeam = iMinCyclesOpp = 100;
+    Log.log(460, "fastest loop: %d", iCycles);
+    posBall = predictPosAfterNrCycles(OBJECT_BALL, iCycles, 100, nullptr, nullptr, false);
+    int iIndex;
+    for (ObjectT o = iterateObjectStart(iIndex, set); o != OBJECT_ILLEGAL;
+         o = iterateObjectNext(iIndex, set)) {
+      if (getGlobalPosition(o).getDistanceTo(posBall) / dSpeedMax >= iCycles + 1) continue;
+      if (bOnlyMe && !SoccerTypes::isOpponent(o) && o != objAgent) continue;
+      Log.log(460, "call predictNrCyclesToPoint %d %d %d", iCycles, iMinCyclesTeam, iMinCyclesOpp);
+      int i = predictNrCyclesToPoint(o, posBall);
+      if (SoccerTypes::isOpponent(o)) {
+        if (i < iMinCyclesOpp) {
+          iMinCyclesOpp = i;
+          objFastestOpp = o;
+        }
+      } else if (i < iMinCyclesTeam) {
+        iMinCyclesTeam = i;
+        objFastestTeam = o;
+      }
+    }
+    iterateObjectDone(iIndex);
+    const bool bLastCall = iCycles == iWhen;
+
+    // Each pass stores at most one feature; a pass that stores none ends the step.
+    for (bool bStored = true; bStored;) {
+      bStored = true;
+      if (bLastCall) iCycles = 100;
+      if (!bPlayer && (iCycles >= std::min(iMinCyclesTeam, iMinCyclesOpp) || bLastCall)) {
+        store(FEATURE_FASTEST_PLAYER_TO_BALL,
+              iMinCyclesOpp < iMinCyclesTeam ? objFastestOpp : objFastestTeam);
+        bPlayer = true;
+      } else if (!bTeam && bOpp) {
+        objFastestTeam =
+            getFastestInSetTo(OBJECT_SET_TEAMMATES, posBall, VecPosition(0, 0), 0.0, &iCycles);
+        store(FEATURE_FASTEST_TEAMMATE_TO_BALL, objFastestTeam);
+        bTeam = true;
+      } else if (!bTeam && (iCycles >= iMinCyclesTeam || bLastCall)) {
+        store(FEATURE_FASTEST_TEAMMATE_TO_BALL, objFastestTeam);
+        bTeam = true;
+      } else if (!bTeamNoGoalie && bOpp) {
+        if (objFastestTeam == getOwnGoalieType())
+          objFastestTeam = getFastestInSetTo(OBJECT_SET_TEAMMATES_NO_GOALIE, posBall,
+                                             VecPosition(0, 0), 0.0, &iCycles);
+        store(FEATURE_FASTEST_TEAMMATE_TO_BALL_NO_GOALIE, objFastestTeam);
+        iCyclesTeam = iCycles;
+        bTeamNoGoalie = true;
+      } else if (!bTeamNoGoalie && ((iCycles >= iMinCyclesTeam &&
+                                      objFastestTeam != getOwnGoalieType()) ||
+                                     bLastCall)) {
+        store(FEATURE_FASTEST_TEAMMATE_TO_BALL_NO_GOALIE, objFastestTeam);
+        iCyclesTeam = iCycles;
+        bTeamNoGoalie = true;
+      } else if (!bMe && bOpp) {
+        if (objFastestTeam != objAgent) iCycles = predictNrCyclesToPoint(objAgent, posBall);
+        store(FEATURE_INTERCEPT_CYCLES_ME, objAgent);
+        iCyclesMe = iCycles;
+        bMe = true;
+      } else if (!bMe && ((iCycles >= iMinCyclesTeam && objFastestTeam == objAgent) ||
+                          bLastCall)) {
+        store(FEATURE_INTERCEPT_CYCLES_ME, objAgent);
+        iCyclesMe = iCycles;
+        bMe = true;
+      } else if (!bOpp && (iMinCyclesOpp <= iCycles || bLastCall)) {
+        store(FEATURE_FASTEST_OPPONENT_TO_BALL, objFastestOpp);
+        iCyclesOpp = iCycles;
+        bOpp = true;
+      } else {
+        bStored = false;
+      }
+    }
+
+    if (bTeam && bTeamNoGoalie) {
+      bOnlyMe = true;
+      if (bMe) {
+        set = OBJECT_SET_OPPONENTS;
+        if (bOpp) break;
+      }
+    }
+  }
+
+  // A recomputed count can jump past the horizon and end the sweep early; whatever is still
+  // open then is out of reach, and the readers of the features must find it written.
+  iCycles = 100;
+  if (!bPlayer)
+    store(FEATURE_FASTEST_PLAYER_TO_BALL,
+          iMinCyclesOpp < iMinCyclesTeam ? objFastestOpp : objFastestTeam);
+  if (!bTeam) store(FEATURE_FASTEST_TEAMMATE_TO_BALL, objFastestTeam);
+  if (!bTeamNoGoalie) {
+    store(FEATURE_FASTEST_TEAMMATE_TO_BALL_NO_GOALIE, objFastestTeam);
+    iCyclesTeam = iCycles;
+  }
+  if (!bMe) {
+    store(FEATURE_INTERCEPT_CYCLES_ME, objAgent);
+    iCyclesMe = iCycles;
+  }
+  if (!bOpp) {
+    store(FEATURE_FASTEST_OPPONENT_TO_BALL, objFastestOpp);
+    iCyclesOpp = iCycles;
+  }
+  Log.log(460, "creatIntercept: team %d me %d opp %d", iCyclesTeam, iCyclesMe, iCyclesOpp);
+}
+
+// ======================================================================== strategic positions
+
 VecPosition WorldModel::getStrategicPosition(int iPlayer, FormationT ft) {
   if (formations == nullptr) return VecPosition(UnknownDoubleValue, UnknownDoubleValue);
   if (iPlayer > 10) {
     std::cerr << "WM:getStrategicPosition with player nr " << iPlayer << std::endl;
+    // Outside the formation tables: no position to give.
     return VecPosition(UnknownDoubleValue, UnknownDoubleValue);
   }
-  if (iPlayer < 0) iPlayer = formations->getPlayerInFormation(OBJECT_ILLEGAL);
-  // First form: no offside line and no ball possession yet, so only the play-mode caps.
+  if (iPlayer == -1) iPlayer = formations->getPlayerInFormation(OBJECT_ILLEGAL);
+
   VecPosition posBall = getBallPos();
-  double dMaxX = 52.5;
+  bool bOwnBall = isBallInOurPossesion();
+
+  double dMaxX = std::max(-0.5, getOffsideX(true) - 1.5);
+  if (bOwnBall && iPlayer >= 0 && iPlayer < MAX_TEAMMATES &&
+      posBall.getX() > getGlobalPosition(SoccerTypes::getTeammateObjectFromIndex(iPlayer)).getX())
+    dMaxX = std::max(dMaxX, posBall.getX());
+
   if (isGoalKickThem())
     dMaxX = std::min(dMaxX, 35.0);
   else if (isBeforeKickOff())
@@ -109,7 +658,109 @@ VecPosition WorldModel::getStrategicPosition(int iPlayer, FormationT ft) {
     posBall.setX(26);
   else if (isFreeKickThem())
     posBall.setX(posBall.getX() - 5);
+  else if (bOwnBall && !isDeadBallUs() && !isDeadBallThem())
+    posBall.setX(posBall.getX() + 5);
+  else if (posBall.getX() < -31)
+    posBall = predictPosAfterNrCycles(OBJECT_BALL, 3, 100, nullptr, nullptr, false);
 
-  return formations->getStrategicPosition(iPlayer, posBall, dMaxX, false,
+  return formations->getStrategicPosition(iPlayer, posBall, dMaxX, bOwnBall,
                                           PS->getMaxYPercentage(), ft);
+}
+
+VecPosition WorldModel::getStrategicPosition(ObjectT obj, FormationT ft) {
+  return getStrategicPosition(SoccerTypes::getIndex(obj), ft);
+}
+
+int WorldModel::getClosestPlayerInFormationTo(VecPosition pos, bool bIncludeGoalie,
+                                              ObjectT objWithout, PlayerSetT ps, FormationT ft) {
+  if (formations == nullptr) return -1;
+  // At an own set piece in front of their area the two front places stay where they are.
+  bool bSkipFront = isDeadBallUs() && getBallPos().getX() < 35;
+  int iBest = -1;
+  double dBest = 1000.0;
+  for (int i = 0; i < MAX_TEAMMATES; i++) {
+    if (i == 0 && !bIncludeGoalie) continue;
+    if (SoccerTypes::getTeammateObjectFromIndex(i) == objWithout) continue;
+    if (!SoccerTypes::isPlayerTypeInSet(formations->getPlayerType(i, ft), ps)) continue;
+    if (bSkipFront && (i == 9 || i == 10)) continue;
+    double d = getStrategicPosition(i, ft).getDistanceTo(pos);
+    if (d < dBest) {
+      dBest = d;
+      iBest = i;
+    }
+  }
+  return iBest;
+}
+
+// ============================================================ turn, kick and dash conversions
+
+double WorldModel::getActualTurnAngle(AngDeg angTurn, double dSpeed, ObjectT o) const {
+  return angTurn / (1.0 + getInertiaMoment(o) * dSpeed);
+}
+
+double WorldModel::getAngleForTurn(AngDeg angDesiredAngle, double dSpeed, ObjectT obj) const {
+  double dAngle = angDesiredAngle * (1.0 + getInertiaMoment(obj) * dSpeed);
+  dAngle = std::min<double>(dAngle, SS->getMaxMoment());
+  return std::max<double>(dAngle, SS->getMinMoment());
+}
+
+double WorldModel::getEndSpeedFromFirstSpeed(double dFirstSpeed, double dCycles) const {
+  return dFirstSpeed * std::pow(SS->getBallDecay(), dCycles);
+}
+
+double WorldModel::getFirstSpeedFromEndSpeed(double dEndSpeed, double dCycles,
+                                             double dDecay) const {
+  if (dDecay < 0) dDecay = SS->getBallDecay();
+  return dEndSpeed * std::pow(1.0 / dDecay, dCycles);
+}
+
+double WorldModel::getFirstSpeedFromDist(double dDist, double dCycles, double dDecay) const {
+  if (dDecay < 0) dDecay = SS->getBallDecay();
+  // No distance is covered in no cycles (the series formula divides by zero there, and a
+  // negative count turns the speed round); ask for one cycle, as the dash conversion does.
+  if (dCycles < 1) dCycles = 1;
+  return Geometry::getFirstGeomSeries(dDist, dDecay, dCycles);
+}
+
+double WorldModel::getPowerForDash(VecPosition posRelTo, AngDeg angBody, VecPosition vel,
+                                   double dEffort, int iCycles) const {
+  // Along the body only: a dash accelerates in no other direction.
+  posRelTo.rotate(-angBody);
+  vel.rotate(-angBody);
+  double dDist = posRelTo.getX();
+  int iNrCycles = iCycles < 1 ? 1 : iCycles;
+  double dAcc = getFirstSpeedFromDist(dDist, iNrCycles, SS->getPlayerDecay());
+  dAcc = std::min(dAcc, SS->getPlayerSpeedMax());
+  dAcc -= vel.getX();
+
+  double dRate = SS->getDashPowerRate() * dEffort;
+  double dPower;
+  if (dRate > 0)
+    dPower = dAcc / dRate;
+  else  // a player without effort gets nowhere: ask for the most in the wanted direction
+    dPower = dAcc > 0 ? SS->getMaxPower() : dAcc < 0 ? SS->getMinPower() : 0.0;
+  dPower = std::min<double>(dPower, SS->getMaxPower());
+  return std::max<double>(dPower, SS->getMinPower());
+}
+
+double WorldModel::getKickSpeedToTravel(double dDistance, double dEndSpeed) const {
+  double dDecay = SS->getBallDecay();
+  if (dEndSpeed < 0.0001) return Geometry::getFirstInfGeomSeries(dDistance, dDecay);
+  // Backwards from the end speed: each earlier cycle is 1/decay faster.
+  double dCycles = Geometry::getLengthGeomSeries(dEndSpeed, 1.0 / dDecay, dDistance);
+  return getFirstSpeedFromEndSpeed(dEndSpeed, std::rint(dCycles), dDecay);
+}
+
+double WorldModel::getActualKickPowerRate() const {
+  double dDirDiff = std::fabs(getRelativeAngle(OBJECT_BALL, true));
+  double dDist = getRelativeDistance(OBJECT_BALL) - SS->getPlayerSize() - SS->getBallSize();
+  return SS->getKickPowerRate() *
+         (1.0 - 0.25 * dDirDiff / 180.0 - 0.25 * dDist / SS->getKickableMargin());
+}
+
+double WorldModel::getKickPowerForSpeed(double dDesiredSpeed) const {
+  double dRate = getActualKickPowerRate();
+  // A ball too far to take any power: no power gives the speed, so ask for more than the most.
+  if (dRate <= 0) return SS->getMaxPower() + 1.0;
+  return dDesiredSpeed / dRate;
 }

@@ -506,6 +506,8 @@ TEST(WorldModelUpdateTest, DeadReckoningOfUnseenPlayers) {
   World w;
   WorldModel &wm = w.wm;
   Time t(10, 0);
+  // Who reaches the ball first is predicted with the players' type, as the server sends it.
+  wm.processNewHeteroPlayer(0, 1.2, 45, 0.4, 5, 0.006, 0.3, 0.7, 0, 0, 1, 0.6);
   wm.processSeeGlobalInfo(OBJECT_BALL, t, VecPosition(-20, -20), VecPosition(1.5, 0), 0, 0);
   wm.processSeeGlobalInfo(OBJECT_OPPONENT_7, t, VecPosition(-19, -20), VecPosition(0, 0), 0, 0);
   wm.processSeeGlobalInfo(OBJECT_OPPONENT_5, t, VecPosition(0, 10), VecPosition(0, 0), 0, 0);
