@@ -317,6 +317,42 @@ class WorldModel {
   bool updateAgentAndBallAfterSense();
   bool updateDynamicObjectAfterSee(ObjectT o);
 
+  // ------------------------------------------------------------------------- self-localisation
+  // The filter; false when no candidate fitted the flags and the closed form had to be used.
+  bool calculateStateAgent(VecPosition *posGlobal, VecPosition *velGlobal, AngDeg *angGlobal);
+  // Closed form from every pair of flags seen, blended by the width of their distance intervals.
+  bool calculateStateAgent2(VecPosition *posGlobal, VecPosition *velGlobal, AngDeg *angGlobal);
+  VecPosition calculatePosAgentWith2Flags(ObjectT objFlag1, ObjectT objFlag2);
+  // Circular mean of the neck directions the flags seen give from pos; UnknownAngleValue without.
+  AngDeg calculateAngleAgentWithPos(VecPosition pos);
+  void initParticlesAgent(VecPosition posInitial);
+  // Rebuilds the candidates on an arc around the nearest flag seen.
+  void initParticlesAgent(AngDeg angGlobal);
+  // Packs the candidates that fit every flag seen to the front; returns how many there are.
+  int checkParticlesAgent(AngDeg angGlobalNeck);
+  void updateParticlesAgent(VecPosition vel, bool bAfterSense);
+  void resampleParticlesAgent(int iLeft);
+  VecPosition averageParticles(VecPosition *posArray, int iLength);
+  // Candidate i; (-1000, -1000) outside the array.
+  VecPosition getParticleAgent(int i) const;
+  static double invQuantizeMin(double dOutput, double dQuantizeStep);
+  static double invQuantizeMax(double dOutput, double dQuantizeStep);
+  // The server blurs distances twice (log, then linear); invert both steps to bound the truth.
+  static bool getMinMaxDistQuantizeValue(double dOutput, double *dMin, double *dMax, double x1,
+                                         double x2);
+
+  // ----------------------------------------------------------------- ball and player estimation
+  bool updateBallAfterKick(SoccerCommand soc);
+  bool updateBallForCollision(VecPosition posAgent);
+  bool calculateStateBall(VecPosition *posGlobal, VecPosition *velGlobal);
+  bool calculateStatePlayer(ObjectT o, VecPosition *posGlobal, VecPosition *velGlobal);
+  // From the distance and direction change of the latest visual message; (-1000, -1000) for an
+  // object without a record.
+  VecPosition calculateVelocityDynamicObject(ObjectT o);
+  bool getWasCollision() const { return m_bWasCollision; }
+  Time getTimeLastCollision() const { return m_timeLastCollision; }
+  bool getPerformedKick() const { return m_bPerformedKick; }
+
   // -------------------------------------------------------- identification of unnamed players
   ObjectT getMaxRangeUnknownPlayer(ObjectT obj, char *strMsg);
   bool mapUnknownPlayers(Time time);
@@ -516,6 +552,10 @@ class WorldModel {
   FixedObject Lines[MAX_LINES];
 
   VecPosition particlesPosAgent[iNrParticlesAgent];
+  // Self-localisation (main thread): the motion by which the candidates were last moved, taken
+  // back when a visual message brings a better estimate of it. Per world model rather than per
+  // process, so that two models in one process do not move each other's candidates.
+  VecPosition m_velParticlesPrev;
 
   // Command bookkeeping: queuedCommands by the command sender (alarm held off by the main
   // thread), the counters by the body-sense parsing (or the reader with full state on).

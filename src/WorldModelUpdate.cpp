@@ -1,8 +1,10 @@
 // The update cycle of the world model: which stored messages are new and in which order they are
 // applied, dead reckoning of what was not observed, command and hole bookkeeping; the reading of
-// the body-sense and visual texts into the object records; the naming of unnamed players and the
-// removal of ghosts.
+// the body-sense and visual texts into the object records; self-localisation with a particle
+// filter; the state of the agent, the ball and the other players; the naming of unnamed players
+// and the removal of ghosts.
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <iostream>
@@ -12,6 +14,7 @@
 #include "Logger.h"
 #include "Parse.h"
 #include "PlayerSettings.h"
+#include "Random.h"
 #include "WorldModel.h"
 
 namespace {
@@ -903,85 +906,651 @@ bool WorldModel::removeGhosts() {
   return true;
 }
 
-// ================================================== localisation, estimation and heard messages
-// The first forms of these steps: enough for the update cycle to hold positions and angles.
+// ============================================================================ self-localisation
+
+double WorldModel::invQuantizeMin(double dOutput, double dQuantizeStep) {
+  if (!(dQuantizeStep > 0)) return std::max(1.0e-10, dOutput);
+  return std::max(1.0e-10, dQuantizeStep * (std::rint(dOutput / dQuantizeStep) - 0.5));
+}
+
+double WorldModel::invQuantizeMax(double dOutput, double dQuantizeStep) {
+  if (!(dQuantizeStep > 0)) return dOutput;
+  return dQuantizeStep * (std::rint(dOutput / dQuantizeStep) + 0.5);
+}
+
+bool WorldModel::getMinMaxDistQuantizeValue(double dOutput, double *dMin, double *dMax, double x1,
+                                            double x2) {
+  // The 1e-10 nudges keep a value that lies exactly on a rounding edge inside the interval.
+  // The log step works on the logarithm, which is negative below 1 m: its lower edge must not be
+  // cut at the tiny positive floor that guards the distance itself, or every distance below 1 m
+  // would get a lower bound of exp(1e-10) = 1.
+  dOutput -= 1.0e-10;
+  if (dOutput < 0) {
+    *dMin = 0.0;
+  } else {
+    double dLog = std::log(invQuantizeMin(dOutput, x2));
+    *dMin = std::exp(x1 > 0 ? x1 * (std::rint(dLog / x1) - 0.5) : dLog);
+  }
+  dOutput += 2.0e-10;
+  *dMax = std::exp(invQuantizeMax(std::log(invQuantizeMax(dOutput, x2)), x1));
+  return true;
+}
+
+namespace {
+
+// Walks the landmarks of the latest visual message in the usual order.
+template <class F>
+void forEachSeenFlag(WorldModel &wm, F f) {
+  int iIndex;
+  for (ObjectT o = wm.iterateObjectStart(iIndex, OBJECT_SET_FLAGS, 1.0); o != OBJECT_ILLEGAL;
+       o = wm.iterateObjectNext(iIndex, OBJECT_SET_FLAGS, 1.0))
+    f(o);
+  wm.iterateObjectDone(iIndex);
+}
+
+// The member of the latest visual message with the largest (or smallest) relative distance.
+ObjectT extremeSeenInSet(WorldModel &wm, ObjectSetT set, bool bFurthest) {
+  ObjectT objBest = OBJECT_ILLEGAL;
+  double dBest = bFurthest ? -1.0 : 1.0e10;
+  int iIndex;
+  for (ObjectT o = wm.iterateObjectStart(iIndex, set, 1.0); o != OBJECT_ILLEGAL;
+       o = wm.iterateObjectNext(iIndex, set, 1.0)) {
+    double d = wm.getRelativeDistance(o);
+    if (bFurthest ? d > dBest : d < dBest) {
+      dBest = d;
+      objBest = o;
+    }
+  }
+  wm.iterateObjectDone(iIndex);
+  return objBest;
+}
+
+}  // namespace
 
 bool WorldModel::updateAgentObjectAfterSee() {
-  // Neck from the furthest line of this message, position from its nearest flag.
-  AngDeg angNeck = getAgentGlobalNeckAngle();
-  double dFurthest = -1.0;
-  for (int i = 0; i < MAX_LINES; i++) {
-    const FixedObject &l = Lines[i];
-    if (l.getTimeLastSeen() != timeLastSeeMessage || l.getRelativeDistance() <= dFurthest)
-      continue;
-    dFurthest = l.getRelativeDistance();
-    angNeck = VecPosition::normalizeAngle(getGlobalAngle(l.getType()) - l.getRelativeAngle());
-  }
-  if (dFurthest < 0) Log.log(21, "(WorldModel::calculateStateAgent) no line in last see message");
-
-  VecPosition pos = getAgentGlobalPosition();
-  double dClosest = 1000.0;
-  for (int i = 0; i < MAX_FLAGS; i++) {
-    const FixedObject &f = Flags[i];
-    if (f.getTimeLastSeen() != timeLastSeeMessage || f.getRelativeDistance() >= dClosest)
-      continue;
-    dClosest = f.getRelativeDistance();
-    pos = getGlobalPosition(f.getType()) -
-          VecPosition::getVecPositionFromPolar(
-              f.getRelativeDistance(), VecPosition::normalizeAngle(f.getRelativeAngle() + angNeck));
-  }
-  VecPosition vel = agentObject.getSpeedRelToNeck();
-  vel.rotate(angNeck);
-
+  VecPosition pos, vel;
+  AngDeg ang = 0;
+  calculateStateAgent(&pos, &vel, &ang);
   agentObject.setTimeLastSeen(timeLastSeeMessage);
   agentObject.setPositionDifference(pos - getAgentGlobalPosition());
   agentObject.setGlobalPosition(pos, timeLastSeeMessage);
   agentObject.setGlobalPositionLastSee(pos, timeLastSeeMessage);
-  agentObject.setGlobalNeckAngle(angNeck);
+  agentObject.setGlobalNeckAngle(ang);
   agentObject.setGlobalVelocity(vel, timeLastSeeMessage);
   return true;
 }
 
-bool WorldModel::updateAgentAndBallAfterSense() {
-  // The agent moved by its velocity of the last cycle, before the server's decay.
-  AngDeg angNeck = getAgentGlobalNeckAngle();
-  if (angNeck == UnknownAngleValue) angNeck = 0;
-  agentObject.setGlobalNeckAngle(angNeck);
-  VecPosition vel = agentObject.getSpeedRelToNeck();
-  vel.rotate(angNeck);
-  VecPosition pos = getAgentGlobalPosition();
-  if (SS->getPlayerDecay() > 0) pos += vel / SS->getPlayerDecay();
-  agentObject.setGlobalPosition(pos, timeLastSenseMessage);
-  agentObject.setGlobalVelocity(vel, timeLastSenseMessage);
-  agentObject.setTimeGlobalAngles(timeLastSenseMessage);
+bool WorldModel::calculateStateAgent(VecPosition *posGlobal, VecPosition *velGlobal,
+                                     AngDeg *angGlobal) {
+  AngDeg ang = getAgentGlobalNeckAngle();
+  // Nothing has told the agent where it looks yet; any start will do, the flags correct it.
+  if (ang == UnknownAngleValue) ang = 0;
+  ObjectT objLine = extremeSeenInSet(*this, OBJECT_SET_LINES, true);
+  if (objLine == OBJECT_ILLEGAL)
+    Log.log(21, "(WorldModel::calculateStateAgent) no line in last see message");
+  else
+    ang = VecPosition::normalizeAngle(getGlobalAngle(objLine) - getRelativeAngle(objLine));
 
-  int iCycles = timeLastSenseMessage - Ball.getTimeGlobalPosition();
-  if (Ball.getTimeGlobalPosition().getTime() != -1 && iCycles > 0)
-    updateDynamicObjectForNextCycle(OBJECT_BALL, iCycles);
+  // The speed the body sense reports has decayed already; the particles moved by the one before.
+  VecPosition vel = agentObject.getSpeedRelToNeck();
+  vel.rotate(ang);
+  if (SS->getPlayerDecay() > 0) vel /= SS->getPlayerDecay();
+  updateParticlesAgent(vel, false);
+
+  int iLeft = checkParticlesAgent(ang);
+  if (iLeft == 0) {
+    initParticlesAgent(ang);
+    iLeft = checkParticlesAgent(ang);
+    if (iLeft == 0) {
+      *angGlobal = ang;
+      calculateStateAgent2(posGlobal, velGlobal, angGlobal);
+      initParticlesAgent(*posGlobal);
+      return false;
+    }
+  }
+  *posGlobal = averageParticles(particlesPosAgent, iLeft);
+  resampleParticlesAgent(iLeft);
+
+  AngDeg angFlags = calculateAngleAgentWithPos(*posGlobal);
+  if (angFlags != UnknownAngleValue) ang = angFlags;
+  *velGlobal = agentObject.getSpeedRelToNeck();
+  velGlobal->rotate(ang);
+  *angGlobal = ang;
+  return true;
+}
+
+bool WorldModel::calculateStateAgent2(VecPosition *posGlobal, VecPosition *velGlobal,
+                                      AngDeg *angGlobal) {
+  ObjectT flags[MAX_FLAGS];
+  int iFlags = 0;
+  forEachSeenFlag(*this, [&](ObjectT o) {
+    if (iFlags < MAX_FLAGS) flags[iFlags++] = o;
+  });
+
+  double dQuantizeStepL = SS->getQuantizeStepL();
+  VecPosition posEstimate(0, 0);
+  double dVariance = 0;
+  bool bFirst = true;
+  for (int i = 0; i < iFlags; i++) {
+    double dMin1, dMax1;
+    getMinMaxDistQuantizeValue(getRelativeDistance(flags[i]), &dMin1, &dMax1, dQuantizeStepL, 0.1);
+    for (int j = i + 1; j < iFlags; j++) {
+      double dMin2, dMax2;
+      getMinMaxDistQuantizeValue(getRelativeDistance(flags[j]), &dMin2, &dMax2, dQuantizeStepL,
+                                 0.1);
+      VecPosition pos = calculatePosAgentWith2Flags(flags[i], flags[j]);
+      double dVar = (dMax1 - dMin1) * (dMax1 - dMin1) / 12 + (dMax2 - dMin2) * (dMax2 - dMin2) / 12;
+      if (bFirst) {
+        posEstimate = pos;
+        dVariance = dVar;
+        bFirst = false;
+      } else if (dVariance + dVar > 0) {
+        double dGain = dVariance / (dVariance + dVar);
+        posEstimate += (pos - posEstimate) * dGain;
+        dVariance -= dGain * dVariance;
+      }
+    }
+  }
+  *posGlobal = posEstimate;
+  // With no flag there is no angle to derive: the caller's (the line's) one is kept.
+  AngDeg ang = calculateAngleAgentWithPos(posEstimate);
+  if (ang != UnknownAngleValue) *angGlobal = ang;
+  *velGlobal = agentObject.getSpeedRelToNeck();
+  velGlobal->rotate(*angGlobal);
+  return true;
+}
+
+VecPosition WorldModel::calculatePosAgentWith2Flags(ObjectT objFlag1, ObjectT objFlag2) {
+  VecPosition posA = getGlobalPosition(objFlag1);
+  VecPosition posB = getGlobalPosition(objFlag2);
+  double dRA = getRelativeDistance(objFlag1), dRB = getRelativeDistance(objFlag2);
+  AngDeg angA = getRelativeAngle(objFlag1), angB = getRelativeAngle(objFlag2);
+
+  double dL = posA.getDistanceTo(posB);
+  // Two names for one spot give no base line; the first flag alone places the agent on a circle.
+  if (dL < EPSILON) return posA;
+  double dx = (posB.getX() - posA.getX()) / dL, dy = (posB.getY() - posA.getY()) / dL;
+  double dPar = (dRA * dRA + dL * dL - dRB * dRB) / (2 * dL);
+  double dArg = dRA * dRA - dPar * dPar;
+  double dOrth = dArg > 0 ? std::sqrt(dArg) : 0.0;
+  if (!(angB - angA > 0)) dOrth = -dOrth;
+  return VecPosition(posA.getX() + dx * dPar - dy * dOrth, posA.getY() + dy * dPar + dx * dOrth);
+}
+
+AngDeg WorldModel::calculateAngleAgentWithPos(VecPosition pos) {
+  double dSin = 0, dCos = 0;
+  int iFlags = 0;
+  forEachSeenFlag(*this, [&](ObjectT o) {
+    AngDeg ang = VecPosition::normalizeAngle((getGlobalPosition(o) - pos).getDirection() -
+                                             getRelativeAngle(o));
+    dSin += sinDeg(ang);
+    dCos += cosDeg(ang);
+    iFlags++;
+  });
+  if (iFlags == 0) return UnknownAngleValue;
+  return VecPosition::normalizeAngle(atan2Deg(dSin / iFlags, dCos / iFlags));
+}
+
+void WorldModel::initParticlesAgent(VecPosition posInitial) {
+  for (VecPosition &p : particlesPosAgent) p = posInitial;
+}
+
+void WorldModel::initParticlesAgent(AngDeg angGlobal) {
+  ObjectT objFlag = extremeSeenInSet(*this, OBJECT_SET_FLAGS, false);
+  if (objFlag == OBJECT_ILLEGAL) {
+    Log.log(21, "(WorldModel::%s) no flag in last see message", "initParticlesAgent");
+    return;
+  }
+  double dMin, dMax;
+  getMinMaxDistQuantizeValue(getRelativeDistance(objFlag), &dMin, &dMax, SS->getQuantizeStepL(),
+                             0.1);
+  VecPosition posFlag = getGlobalPosition(objFlag);
+  AngDeg angBack = angGlobal + getRelativeAngle(objFlag) + 180 - 1;
+  for (VecPosition &p : particlesPosAgent) {
+    double u1 = Random::uniform();
+    double u2 = Random::uniform();
+    p = posFlag + VecPosition::getVecPositionFromPolar(dMin + (dMax - dMin) * u1,
+                                                       VecPosition::normalizeAngle(angBack + 2 * u2));
+  }
+}
+
+int WorldModel::checkParticlesAgent(AngDeg angGlobalNeck) {
+  double dQuantizeStepL = SS->getQuantizeStepL();
+  bool bFlagSeen = false;
+  int iLeft = iNrParticlesAgent;
+  forEachSeenFlag(*this, [&](ObjectT o) {
+    bFlagSeen = true;
+    if (iLeft == 0) return;
+    double dMin, dMax;
+    getMinMaxDistQuantizeValue(getRelativeDistance(o), &dMin, &dMax, dQuantizeStepL, 0.1);
+    VecPosition posFlag = getGlobalPosition(o);
+    AngDeg angSeen = getRelativeAngle(o) + angGlobalNeck;
+    int iKept = 0;
+    for (int i = 0; i < iLeft; i++) {
+      VecPosition posDiff = posFlag - particlesPosAgent[i];
+      double dDist = posDiff.getMagnitude();
+      if (dMin < dDist && dDist < dMax &&
+          std::fabs(VecPosition::normalizeAngle(posDiff.getDirection() - angSeen)) <= 1.0)
+        particlesPosAgent[iKept++] = particlesPosAgent[i];
+    }
+    iLeft = iKept;
+  });
+  return bFlagSeen ? iLeft : iNrParticlesAgent;
+}
+
+void WorldModel::updateParticlesAgent(VecPosition vel, bool bAfterSense) {
+  for (VecPosition &p : particlesPosAgent) {
+    if (!bAfterSense) p -= m_velParticlesPrev;
+    p += vel;
+  }
+  m_velParticlesPrev = vel;
+}
+
+void WorldModel::resampleParticlesAgent(int iLeft) {
+  if (iLeft <= 0) return;  // nothing to copy from
+  for (int i = iLeft; i < iNrParticlesAgent; i++) {
+    int iFrom = static_cast<int>(Random::uniform() * iLeft);
+    particlesPosAgent[i] = particlesPosAgent[std::min(iFrom, iLeft - 1)];
+  }
+}
+
+VecPosition WorldModel::averageParticles(VecPosition *posArray, int iLength) {
+  if (posArray == nullptr || iLength <= 0)
+    return VecPosition(UnknownDoubleValue, UnknownDoubleValue);
+  double dX = 0, dY = 0;
+  for (int i = 0; i < iLength; i++) {
+    dX += posArray[i].getX();
+    dY += posArray[i].getY();
+  }
+  return VecPosition(dX / iLength, dY / iLength);
+}
+
+VecPosition WorldModel::getParticleAgent(int i) const {
+  return i >= 0 && i < iNrParticlesAgent ? particlesPosAgent[i]
+                                         : VecPosition(UnknownDoubleValue, UnknownDoubleValue);
+}
+
+// =================================================================== ball and player estimation
+
+namespace {
+
+// One cycle of the agent's motion under a command the server executed: the server's dash,
+// turn and stamina rules with the agent's own type. Kept beside the update so that estimation
+// and prediction can evolve apart without the update changing under it.
+void staminaAfterDash(const ServerSettings &ss, double dPower, Stamina *sta) {
+  double dStamina = std::max(0.0, sta->getStamina() - (dPower > 0 ? dPower : -2 * dPower));
+  double dRecovery = sta->getRecovery();
+  double dEffort = sta->getEffort();
+  double dMax = ss.getStaminaMax();
+  if (dStamina <= dMax * ss.getRecoverDecThr() && dRecovery > ss.getRecoverMin())
+    dRecovery -= ss.getRecoverDec();
+  if (dStamina <= dMax * ss.getEffortDecThr() && dEffort > ss.getEffortMin())
+    dEffort -= ss.getEffortDec();
+  if (dStamina >= dMax * ss.getEffortIncThr() && dEffort < 1.0)
+    dEffort = std::min(1.0, dEffort + ss.getEffortInc());
+  dStamina = std::min(dMax, dStamina + ss.getStaminaIncMax() * dRecovery);
+  sta->setStamina(dStamina);
+  sta->setRecovery(dRecovery);
+  sta->setEffort(dEffort);
+}
+
+void dashOneCycle(const ServerSettings &ss, double dPower, AngDeg angDir, VecPosition *pos,
+                  VecPosition *vel, Stamina *sta) {
+  double dAccel = dPower * ss.getDashPowerRate() * sta->getEffort();
+  if (dAccel > 0)
+    *vel += VecPosition::getVecPositionFromPolar(dAccel, angDir);
+  else
+    *vel += VecPosition::getVecPositionFromPolar(-dAccel,
+                                                 VecPosition::normalizeAngle(angDir + 180));
+  if (vel->getMagnitude() > ss.getPlayerSpeedMax()) vel->setMagnitude(ss.getPlayerSpeedMax());
+  *pos += *vel;
+  *vel *= ss.getPlayerDecay();
+  staminaAfterDash(ss, dPower, sta);
+}
+
+void applyPerformedCommand(const ServerSettings &ss, const SoccerCommand &soc, VecPosition *pos,
+                           VecPosition *vel, AngDeg *angBody, AngDeg *angNeck, Stamina *sta) {
+  switch (soc.commandType) {
+    case CMD_DASH:
+      dashOneCycle(ss, soc.dPower, *angBody, pos, vel, sta);
+      break;
+    case CMD_TURN: {
+      AngDeg angActual = soc.dAngle / (1.0 + ss.getInertiaMoment() * vel->getMagnitude());
+      *angBody = VecPosition::normalizeAngle(*angBody + angActual);
+      *angNeck = VecPosition::normalizeAngle(*angNeck + angActual);
+      dashOneCycle(ss, 0, *angBody, pos, vel, sta);
+      break;
+    }
+    case CMD_TURNNECK:
+      *angNeck = VecPosition::normalizeAngle(*angNeck + soc.dAngle);
+      break;
+    case CMD_KICK:
+    case CMD_CATCH:
+    case CMD_TACKLE:
+      dashOneCycle(ss, 0, *angBody, pos, vel, sta);
+      break;
+    case CMD_MOVE:
+      *pos = VecPosition(soc.dX, soc.dY);
+      *vel = VecPosition(0, 0);
+      break;
+    default:
+      break;
+  }
+}
+
+// The opponents believed within dRadius of pos.
+int opponentsWithin(WorldModel &wm, VecPosition pos, double dRadius) {
+  int iCount = 0;
+  int iIndex;
+  for (ObjectT o = wm.iterateObjectStart(iIndex, OBJECT_SET_OPPONENTS); o != OBJECT_ILLEGAL;
+       o = wm.iterateObjectNext(iIndex, OBJECT_SET_OPPONENTS))
+    if (wm.getGlobalPosition(o).getDistanceTo(pos) < dRadius) iCount++;
+  wm.iterateObjectDone(iIndex);
+  return iCount;
+}
+
+}  // namespace
+
+bool WorldModel::updateAgentAndBallAfterSense() {
+  Time time = getCurrentTime();
+  VecPosition pos = getAgentGlobalPosition();
+  AngDeg angNeck = getAgentGlobalNeckAngle();
+  // Before the first visual message the agent knows no direction; start from 0.
+  if (angNeck == UnknownAngleValue) angNeck = 0;
+  AngDeg angRelBody = getAgentBodyAngleRelToNeck();
+  AngDeg angBody =
+      angRelBody == UnknownAngleValue ? angNeck : VecPosition::normalizeAngle(angNeck + angRelBody);
+  Stamina sta = getAgentStamina();
+  VecPosition velNeck = agentObject.getSpeedRelToNeck();
+  VecPosition vel = getAgentGlobalVelocity();
+  const AngDeg angNeckStored = angNeck, angBodyStored = angBody;
+  const Stamina staStored = sta;
+  const VecPosition posStored = pos;
+
+  auto counts = [&](int c) {
+    Time t = queuedCommands[c].time;
+    return performedCommands[c] && (t == time - 1 || t == time - 2);
+  };
+
+  bool bKick = false;
+  bool bMoved = false;
+  VecPosition posMove;
+  for (int c = 0; c < CMD_MAX_COMMANDS; c++) {
+    if (!counts(c)) continue;
+    SoccerCommand soc = queuedCommands[c];
+    soc.commandType = static_cast<CommandT>(c);
+    switch (c) {
+      case CMD_DASH:
+      case CMD_TURN:
+      case CMD_TURNNECK:
+      case CMD_TACKLE:
+        applyPerformedCommand(*SS, soc, &pos, &vel, &angBody, &angNeck, &sta);
+        break;
+      case CMD_KICK:
+        updateBallAfterKick(soc);
+        queuedCommands[c].time = Time(-1, 0);
+        bKick = true;
+        break;
+      case CMD_MOVE:
+        pos = posMove = VecPosition(soc.dX, soc.dY);
+        bMoved = true;
+        initParticlesAgent(pos);
+        break;
+      default:
+        break;
+    }
+  }
+  m_bPerformedKick = bKick;
+  if (!bKick) updateDynamicObjectForNextCycle(OBJECT_BALL, 1);
+
+  VecPosition velSensed = velNeck;
+  velSensed.rotate(angNeck);
+  double dSensed = velSensed.getMagnitude();
+  double dPredicted = vel.getMagnitude();
+  double dBall = pos.getDistanceTo(getGlobalPosition(OBJECT_BALL));
+  if (dSensed < EPSILON && dPredicted > 0.01 && dBall < 0.6)
+    Log.log(102, "I assume collision after kick");
+
+  bool bCollision =
+      (dSensed < EPSILON && dPredicted > 0.01 && dBall < 0.8) ||
+      (dBall < SS->getBallSize() + SS->getPlayerSize() && dSensed < EPSILON) ||
+      (dBall < SS->getMaximalKickDist() + 0.5 && dSensed > EPSILON &&
+       !(sign(vel.getX()) == sign(velSensed.getX()) && std::fabs(vel.getX()) >= 0.08) &&
+       !(sign(vel.getY()) == sign(velSensed.getY()) && std::fabs(vel.getY()) >= 0.08) &&
+       dSensed < 0.25 * dPredicted);
+
+  if (!bCollision) {
+    if (dBall < SS->getVisibleDistance())
+      Log.log(102, "No collision: dist: %f, velNeck (%f,%f), vel (%f,%f)", dBall,
+              velSensed.getX(), velSensed.getY(), vel.getX(), vel.getY());
+    m_bWasCollision = false;
+    double dDecay = SS->getPlayerDecay() > 0 ? SS->getPlayerDecay() : 1.0;
+    pos = posStored;
+    angNeck = angNeckStored;
+    angBody = angBodyStored;
+    sta = staStored;
+    vel = velNeck / dDecay;
+    for (int c = 0; c < CMD_MAX_COMMANDS; c++) {
+      if (counts(c)) {
+        SoccerCommand soc = queuedCommands[c];
+        soc.commandType = static_cast<CommandT>(c);
+        if (c == CMD_TURN || c == CMD_TURNNECK)
+          applyPerformedCommand(*SS, soc, &pos, &vel, &angBody, &angNeck, &sta);
+        else if (c == CMD_MOVE)
+          initParticlesAgent(VecPosition(soc.dX, soc.dY));
+      }
+      queuedCommands[c].time = Time(-1, 0);
+    }
+    // A move puts the agent at its target; the drift below starts there, not at the old spot.
+    pos = bMoved ? posMove : posStored;
+    vel = velNeck / dDecay;
+    vel.rotate(angNeck);
+    pos += vel;
+    vel *= SS->getPlayerDecay();
+  } else {
+    m_bWasCollision = true;
+    m_timeLastCollision = time;
+    double dPlayer = 1000.0;
+    ObjectT objPlayer = getClosestInSetTo(OBJECT_SET_PLAYERS, getAgentObjectType(), &dPlayer);
+    if (objPlayer != OBJECT_ILLEGAL && dPlayer <= dBall) {
+      Log.log(102, "COLLISION WITH PLAYER vel(%f,%f) velNeck(%f,%f)", vel.getX(), vel.getY(),
+              velSensed.getX(), velSensed.getY());
+    } else {
+      updateBallForCollision(pos);
+      Log.log(102, "COLLISION WITH BALL %f, vel(%f,%f) velNeck(%f,%f)", dBall, vel.getX(),
+              vel.getY(), velSensed.getX(), velSensed.getY());
+    }
+    vel = velSensed;
+  }
+
+  updateParticlesAgent(vel, true);
+  agentObject.setGlobalPosition(pos, time);
+  agentObject.setGlobalVelocity(vel, time);
+  agentObject.setGlobalNeckAngle(angNeck);
+  agentObject.setTimeGlobalAngles(time);
+  return true;
+}
+
+bool WorldModel::updateBallAfterKick(SoccerCommand soc) {
+  double dDist = getRelativeDistance(OBJECT_BALL);
+  if (dDist < SS->getMaximalKickDist()) {
+    // The server took the power and angle as the command text carried them: whole numbers.
+    double dPower = static_cast<int>(soc.dPower);
+    AngDeg angKick = static_cast<int>(soc.dAngle);
+    AngDeg angDir = VecPosition::normalizeAngle(getAgentGlobalBodyAngle() + angKick);
+    AngDeg angBall = std::fabs(getRelativeAngle(OBJECT_BALL, true));
+    double dGap = dDist - SS->getPlayerSize() - SS->getBallSize();
+    double dRate = SS->getKickPowerRate();
+    if (SS->getKickableMargin() > 0)
+      dRate *= 1 - 0.25 * angBall / 180 - 0.25 * dGap / SS->getKickableMargin();
+    Log.log(600, "ang: %f kick_rate %f", angDir, dRate);
+    Log.log(600, "update for kick: %f %f", dPower, angKick);
+    VecPosition vel = Ball.getGlobalVelocity() + VecPosition::getVecPositionFromPolar(
+                                                     dRate * dPower, angDir);
+    if (vel.getMagnitude() > SS->getBallSpeedMax()) vel.setMagnitude(SS->getBallSpeedMax());
+    VecPosition pos = Ball.getGlobalPosition() + vel;
+    vel *= SS->getBallDecay();
+    Ball.setGlobalPosition(pos, getCurrentTime());
+    Ball.setGlobalVelocity(vel, getCurrentTime());
+    return true;
+  }
+  updateDynamicObjectForNextCycle(OBJECT_BALL, 1);
+  Log.log(21, "(WorldModel::%s) KICK command, but ball not kickable (%f)", "updateBallAfterKick",
+          dDist);
+  return false;
+}
+
+bool WorldModel::updateBallForCollision(VecPosition posAgent) {
+  VecPosition posBall = Ball.getGlobalPosition();
+  VecPosition velOld = Ball.getGlobalVelocity();
+  VecPosition posNew =
+      posAgent + VecPosition::getVecPositionFromPolar(0.2, (posBall - posAgent).getDirection());
+  VecPosition velNew = velOld * -0.1;
+  Ball.setGlobalPosition(posNew, getCurrentTime());
+  Ball.setGlobalVelocity(velNew, getCurrentTime());
+  Log.log(102, "updateBallForCollision; vel from (%f,%f) to (%f,%f)", velOld.getX(),
+          velOld.getY(), velNew.getX(), velNew.getY());
   return true;
 }
 
 bool WorldModel::updateDynamicObjectAfterSee(ObjectT o) {
-  DynamicObject *obj = getDynamicPtr(o);
-  if (obj == nullptr) return false;
   Time time = timeLastSeeMessage;
-  AngDeg angNeck = getAgentGlobalNeckAngle();
-  VecPosition pos = getAgentGlobalPosition() +
-                    VecPosition::getVecPositionFromPolar(
-                        obj->getRelativeDistance(),
-                        VecPosition::normalizeAngle(obj->getRelativeAngle() + angNeck));
-  obj->setGlobalPosition(pos, time);
-  obj->setGlobalPositionLastSee(pos, time);
+  VecPosition pos, vel;
+  if (SoccerTypes::isBall(o)) {
+    calculateStateBall(&pos, &vel);
+    Ball.setGlobalVelocity(vel, time);
+    Ball.setGlobalPosition(pos, time);
+    Ball.setGlobalPositionLastSee(pos, time);
+    return true;
+  }
   PlayerObject *p = getPlayerPtr(o);
-  if (p != nullptr && p->getTimeRelativeAngles() == time) {
+  if (p == nullptr || !p->getIsKnownPlayer()) return false;
+  if (!calculateStatePlayer(o, &pos, &vel)) return false;
+  p->setGlobalVelocity(vel, time);
+  p->setGlobalPosition(pos, time);
+  p->setGlobalPositionLastSee(pos, time);
+  if (p->getTimeRelativeAngles() == time) {
+    AngDeg angNeck = getAgentGlobalNeckAngle();
     AngDeg angBody = VecPosition::normalizeAngle(p->getRelativeBodyAngle() + angNeck);
     p->setGlobalBodyAngle(angBody, time);
     p->setGlobalBodyAngleLastSee(angBody);
-    p->setGlobalNeckAngle(VecPosition::normalizeAngle(p->getRelativeNeckAngle() + angNeck),
-                          time);
+    p->setGlobalNeckAngle(VecPosition::normalizeAngle(p->getRelativeNeckAngle() + angNeck), time);
+    p->setGlobalVelocityLastSee(vel);
   }
   return true;
 }
+
+VecPosition WorldModel::calculateVelocityDynamicObject(ObjectT o) {
+  const DynamicObject *obj = getDynamicPtr(o);
+  if (obj == nullptr) return VecPosition(UnknownDoubleValue, UnknownDoubleValue);
+  double dChange = obj->getRelativeDistanceChange();
+  double dAngChange = Deg2Rad(obj->getRelativeAngleChange());
+  double dDist = obj->getRelativeDistance();
+  AngDeg angRel = obj->getRelativeAngle();
+  VecPosition vel(dChange * cosDeg(angRel) - dDist * dAngChange * sinDeg(angRel),
+                  dChange * sinDeg(angRel) + dDist * dAngChange * cosDeg(angRel));
+  return vel.relativeToGlobal(getAgentGlobalVelocity(), getAgentGlobalNeckAngle());
+}
+
+bool WorldModel::calculateStatePlayer(ObjectT o, VecPosition *posGlobal, VecPosition *velGlobal) {
+  const PlayerObject *p = getPlayerPtr(o);
+  if (p == nullptr) return false;
+  *posGlobal = getAgentGlobalPosition() +
+               VecPosition::getVecPositionFromPolar(
+                   p->getRelativeDistance(),
+                   VecPosition::normalizeAngle(p->getRelativeAngle() + getAgentGlobalNeckAngle()));
+  *velGlobal = p->getGlobalVelocity();
+  if (p->getTimeChangeInformation() == p->getTimeLastSeen())
+    *velGlobal = calculateVelocityDynamicObject(o);
+  if (velGlobal->getMagnitude() >= SS->getPlayerSpeedMax() * (1 + SS->getPlayerRand()))
+    velGlobal->setMagnitude(SS->getPlayerSpeedMax());
+  return true;
+}
+
+bool WorldModel::calculateStateBall(VecPosition *posGlobal, VecPosition *velGlobal) {
+  Time timeSee = timeLastSeeMessage;
+  AngDeg angNeck = getAgentGlobalNeckAngle();
+  VecPosition posAgent = getAgentGlobalPosition();
+  VecPosition pos = posAgent + VecPosition::getVecPositionFromPolar(
+                                   Ball.getRelativeDistance(),
+                                   VecPosition::normalizeAngle(Ball.getRelativeAngle() + angNeck));
+  if (isBeforeKickOff()) {
+    *posGlobal = VecPosition(0, 0);
+    *velGlobal = VecPosition(0, 0);
+    return true;
+  }
+  VecPosition velOld = Ball.getGlobalVelocity();
+  VecPosition vel = velOld;
+  double dVisible = SS->getVisibleDistance();
+
+  if (Ball.getTimeChangeInformation() == Ball.getTimeLastSeen()) {
+    vel = calculateVelocityDynamicObject(OBJECT_BALL);
+    Log.log(458, "vel based on change info: (%f,%f)", vel.getX(), vel.getY());
+    double dTolerance = 2 * SS->getBallRand() * velOld.getMagnitude();
+    if (std::fabs(vel.getX() - velOld.getX()) <= dTolerance &&
+        std::fabs(vel.getY() - velOld.getY()) <= dTolerance) {
+      vel = (vel + velOld) / 2;
+      Log.log(458, "average ball vel to (%f,%f)", vel.getX(), vel.getY());
+    }
+  } else {
+    int iCycles = timeSee - Ball.getTimeGlobalPosDerivedFromSee();
+    if (Ball.getRelativeDistance() < dVisible && iCycles <= 2) {
+      VecPosition posPrev = Ball.getGlobalPositionLastSee();
+      VecPosition posDiff = (pos - posPrev) - agentObject.getPositionDifference();
+      Log.log(101, "2 pos: ball(%f,%f), ball_prev(%f,%f), agentdiff(%f,%f)", pos.getX(),
+              pos.getY(), posPrev.getX(), posPrev.getY(), agentObject.getPositionDifference().getX(),
+              agentObject.getPositionDifference().getY());
+      if (iCycles == 1 && !m_bWasCollision) {
+        vel = posDiff * SS->getBallDecay();
+        Log.log(458, "vel based on 2 pos: (%f,%f)", vel.getX(), vel.getY());
+        Log.log(101, "vel based on 2 pos: (%f,%f)", vel.getX(), vel.getY());
+      } else if (iCycles == 2 && !m_bWasCollision) {
+        VecPosition velSecond = posDiff / (1 + SS->getBallDecay()) * SS->getBallDecay();
+        VecPosition posOneAgo = pos - velSecond;
+        double dNearest = 1000.0;
+        getClosestInSetTo(OBJECT_SET_PLAYERS, posOneAgo, &dNearest);
+        if (dNearest > SS->getMaximalKickDist() && !m_bPerformedKick &&
+            getCurrentTime() - m_timeLastCollision > 3) {
+          vel = velSecond * SS->getBallDecay();
+          Log.log(458, "vel based on 3 pos: (%f,%f)", vel.getX(), vel.getY());
+        }
+      }
+    } else if (iCycles > 2) {
+      Log.log(20, "(WorldModel:%s) time difference too large", "calculateStateBall");
+    } else {
+      Log.log(458, "vel ball not updated");
+    }
+  }
+
+  PlayModeT pm = getPlayMode();
+  if (getTimeSinceLastCatch() > 1 &&
+      (pm == PM_PLAY_ON || isGoalKickUs() || isGoalKickThem() || isPenaltyUs() ||
+       isPenaltyThem())) {
+    double dKick = SS->getMaximalKickDist();
+    if (opponentsWithin(*this, pos, dKick) > 0 && Ball.getRelativeDistance() >= dKick)
+      vel = VecPosition(0, 0);
+    else if (vel.getMagnitude() > SS->getBallSpeedMax() * (1 + SS->getBallRand()))
+      vel.setMagnitude(SS->getBallSpeedMax());
+  } else {
+    vel = VecPosition(0, 0);
+  }
+
+  if (isKickInUs() || isKickInThem()) pos.setY(sign(pos.getY()) * 68 * 0.5);
+  if (isBackPassUs())
+    pos = VecPosition(-36, sign(pos.getY()) * 40.32 * 0.5);
+  else if (isBackPassThem())
+    pos = VecPosition(36, sign(pos.getY()) * 40.32 * 0.5);
+
+  Log.log(458, "final ball vel: (%f,%f)", vel.getX(), vel.getY());
+  if (Ball.getRelativeDistance() < dVisible)
+    Log.log(101, "direction old: %f, new: %f", (Ball.getGlobalPosition() - posAgent).getDirection(),
+            (pos - posAgent).getDirection());
+  *posGlobal = pos;
+  *velGlobal = vel;
+  return true;
+}
+
+// ============================================================================ heard messages
 
 bool WorldModel::processPlayerMessage() {
   // Only the offside letter so far: the ball and attacker parts need the heard-information steps.

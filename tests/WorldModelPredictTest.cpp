@@ -32,6 +32,16 @@ struct World {
                               0.3, 0.7, 0.1, 0, 1.0, 0.6);
   }
   void setTime(int iCycle) { wm.setTimeLastSenseMessage(Time(iCycle, 0)); }
+  // The clock after an update with a body sense and a visual message of the cycle, both empty:
+  // the interception features count from the last visual message.
+  void setTimeWithSee(int iCycle) {
+    const std::string t = std::to_string(iCycle);
+    wm.setLastSenseMessage(("(sense_body " + t + " (view_mode high normal))").c_str());
+    wm.setLastSeeMessage(("(see " + t + ")").c_str());
+    wm.setTimeLastSenseMessage(Time(iCycle, 0));
+    wm.setTimeLastSeeMessage(Time(iCycle, 0));
+    wm.updateAll();
+  }
   // angBody is global; the neck looks along the body.
   void setPlayer(ObjectT o, int iCycle, VecPosition pos, VecPosition vel, AngDeg angBody) {
     wm.processSeeGlobalInfo(o, Time(iCycle, 0), pos, vel, angBody, 0);
@@ -299,7 +309,7 @@ TEST(WorldModelPredictTest, OtherPlayersCountFromTheirLastInformation) {
 
 TEST(WorldModelPredictTest, CyclesToAMovingBall) {
   World w;
-  w.setTime(30);
+  w.setTimeWithSee(30);
   w.setPlayer(OBJECT_TEAMMATE_3, 30, VecPosition(0, 0), VecPosition(0, 0), 0);
   w.setPlayer(OBJECT_OPPONENT_9, 30, VecPosition(-45, 0), VecPosition(0, 0), 0);
   const VecPosition posBall(8, -6), velBall(0, 1.5);
@@ -310,9 +320,10 @@ TEST(WorldModelPredictTest, CyclesToAMovingBall) {
   int iCycles = w.wm.predictNrCyclesToObject(OBJECT_TEAMMATE_3, OBJECT_BALL);
   ASSERT_GT(iCycles, 0);
   ASSERT_LT(iCycles, 100);
-  // The count is the agent's way to a point of the ball's path that it reaches before the ball.
+  // The count is the agent's way to a point of the ball's path that it reaches no later than the
+  // ball.
   bool bFound = false;
-  for (int k = iCycles + 1; k <= 30 && !bFound; k++)
+  for (int k = iCycles; k <= 30 && !bFound; k++)
     bFound = w.wm.predictNrCyclesToPoint(OBJECT_TEAMMATE_3, rollBall(posBall, velBall, k)) ==
              iCycles;
   EXPECT_TRUE(bFound);

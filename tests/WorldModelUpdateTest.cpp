@@ -429,9 +429,10 @@ TEST(WorldModelUpdateTest, SenseAndSeeOfOneCycleApplySenseFirst) {
   w.wm.setTimeLastSeeMessage(Time(10, 0));
   EXPECT_TRUE(w.wm.updateAll());
   EXPECT_NE(log.str().find("!!! Two updates !!! "), std::string::npos);
-  // The see came last: the agent stands where the flag says, not moved on by its speed.
-  EXPECT_NEAR(w.wm.getAgentGlobalPosition().getX(), -10, 1e-6);
-  EXPECT_NEAR(w.wm.getAgentGlobalPosition().getY(), 0, 1e-6);
+  // The see came last: the agent stands where the flag says, not moved on by its speed (the
+  // localisation places it inside the flag's blurred distance and its one-degree arc).
+  EXPECT_NEAR(w.wm.getAgentGlobalPosition().getX(), -10, 0.2);
+  EXPECT_NEAR(w.wm.getAgentGlobalPosition().getY(), 0, 0.2);
   EXPECT_EQ(w.wm.getTimeLastSeeMessage(), Time(10, 0));
   EXPECT_EQ(w.wm.getTimeLastSenseMessage(), Time(10, 0));
   EXPECT_TRUE(w.wm.isLastMessageSee());
@@ -447,7 +448,7 @@ TEST(WorldModelUpdateTest, SeeOlderThanSenseIsAppliedFirst) {
   w.wm.setTimeLastSenseMessage(Time(11, 0));
   EXPECT_TRUE(w.wm.updateAll());
   // The sense of cycle 11 moved the agent on from where the see of cycle 10 put it.
-  EXPECT_NEAR(w.wm.getAgentGlobalPosition().getX(), -10 + 0.4 / w.ss.getPlayerDecay(), 1e-6);
+  EXPECT_NEAR(w.wm.getAgentGlobalPosition().getX(), -10 + 0.4 / w.ss.getPlayerDecay(), 0.2);
   EXPECT_EQ(w.wm.getTimeLastSeeMessage(), Time(10, 0));
   EXPECT_EQ(w.wm.getTimeLastSenseMessage(), Time(11, 0));
   EXPECT_FALSE(w.wm.isLastMessageSee());
@@ -465,8 +466,8 @@ TEST(WorldModelUpdateTest, SenseAloneThenSeeAlone) {
   w.wm.setTimeLastSeeMessage(Time(4, 0));
   EXPECT_TRUE(w.wm.updateAll());
   EXPECT_EQ(w.wm.getTimeLastSeeMessage(), Time(4, 0));
-  EXPECT_NEAR(w.wm.getAgentGlobalNeckAngle(), 0, 1e-6);
-  EXPECT_NEAR(w.wm.getAgentGlobalPosition().getX(), -10, 1e-6);
+  EXPECT_NEAR(w.wm.getAgentGlobalNeckAngle(), 0, 1.0);
+  EXPECT_NEAR(w.wm.getAgentGlobalPosition().getX(), -10, 0.2);
   EXPECT_FALSE(w.wm.updateAll());
 }
 
