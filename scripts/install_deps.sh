@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Installs from Debian's packages whatever a fresh machine lacks to build, test and run the project.
+# chromium and python3 serve the test that opens a match replay in a headless browser.
 set -euo pipefail
-packages=(cmake g++ ninja-build libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-dev)
+packages=(cmake g++ ninja-build libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-dev
+  chromium python3)
 missing=()
 for p in "${packages[@]}"; do
   dpkg -s "$p" >/dev/null 2>&1 || missing+=("$p")

@@ -23,7 +23,15 @@ const char *optionsHelp() {
          "  --control-port N     scenario control port on 127.0.0.1 (off by default; 0 picks a free port)\n"
          "  --synch              synchronous mode: step as soon as every player has sent (done)\n"
          "  --synch-timeout MS   longest wait for (done) in synchronous mode (default 1250)\n"
+         "  --synch-max-missed N stop after N synchronous cycles in a row without every (done)\n"
+         "                       (default 20, like the real server; 0 never stops)\n"
          "  --play-on            start in play_on instead of before_kick_off\n"
+         "  --kick-off-now       kick off at once instead of when both teams are complete\n"
+         "  --half-time S        length of a half in seconds of simulated time (default 300)\n"
+         "  --penalty-shoot-out  settle a draw after normal time with a penalty shoot-out\n"
+         "  --game-log FILE      write one JSON line per step and the result to FILE\n"
+         "  --progress N         print the cycle and the score every N cycles\n"
+         "  --exit-at-time-over  end the process when the match is over and print the result\n"
          "  --seed N             seed of the random generator (default: from the clock)\n"
          "  --no-noise           switch motion, kick and turn noise off\n"
          "  --scenario FILE      situations to set up at given cycles (may be repeated)\n"
@@ -76,6 +84,36 @@ bool parseOptions(int argc, const char *const *argv, Options *opt, std::string *
         return false;
       }
       opt->synchTimeoutMs = static_cast<int>(n);
+    } else if (std::strcmp(a, "--synch-max-missed") == 0) {
+      if (!value(&v)) return false;
+      if (!intArg(v, 0, 1000000000, &n)) {
+        *error = "bad synch max missed";
+        return false;
+      }
+      opt->synchMaxMissed = static_cast<int>(n);
+    } else if (std::strcmp(a, "--kick-off-now") == 0) {
+      opt->bKickOffNow = true;
+    } else if (std::strcmp(a, "--half-time") == 0) {
+      if (!value(&v)) return false;
+      if (!intArg(v, 1, 100000, &n)) {
+        *error = "bad half time";
+        return false;
+      }
+      opt->params.push_back("half_time=" + std::to_string(n));
+    } else if (std::strcmp(a, "--penalty-shoot-out") == 0) {
+      opt->bShootOut = true;
+    } else if (std::strcmp(a, "--game-log") == 0) {
+      if (!value(&v)) return false;
+      opt->gameLog = v;
+    } else if (std::strcmp(a, "--progress") == 0) {
+      if (!value(&v)) return false;
+      if (!intArg(v, 1, 1000000, &n)) {
+        *error = "bad progress interval";
+        return false;
+      }
+      opt->progressCycles = static_cast<int>(n);
+    } else if (std::strcmp(a, "--exit-at-time-over") == 0) {
+      opt->bExitAtTimeOver = true;
     } else if (std::strcmp(a, "--play-on") == 0) {
       opt->bPlayOn = true;
     } else if (std::strcmp(a, "--seed") == 0) {

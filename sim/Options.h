@@ -12,6 +12,12 @@ struct Options {
   bool bNoNoise = false;
   bool bPlayOn = false;
   int synchTimeoutMs = 1250;
+  int synchMaxMissed = 20;              // synchronous cycles in a row without every (done); 0: no limit
+  bool bKickOffNow = false;
+  bool bShootOut = false;
+  std::string gameLog;                  // game log file, "" for none
+  int progressCycles = 0;               // print cycle and score every N cycles; 0: never
+  bool bExitAtTimeOver = false;
   std::vector<std::string> paramFiles;
   std::vector<std::string> params;       // "key=value", applied after the files
   std::vector<std::string> scenarioFiles;

@@ -88,7 +88,9 @@ bool Physics::kick(Player &p, double power, double dir) {
 }
 
 bool Physics::catchBall(Player &p, double dir) {
-  if (!p.bGoalie || p.iCatchBan > 0 || m_world.playMode != PM_PLAY_ON) return false;
+  const PlayMode pm = m_world.playMode;
+  bool open = pm == PM_PLAY_ON || pm == PM_PENALTY_TAKEN_L || pm == PM_PENALTY_TAKEN_R;
+  if (!p.bGoalie || p.iCatchBan > 0 || !open) return false;
   p.iCatchBan = m_s.catchBanCycle;
   double catchDir = p.dBody + clampTo(dir, Settings::kMinCatchAngle, Settings::kMaxCatchAngle);
   Ball &ball = m_world.ball;
@@ -329,6 +331,7 @@ void Physics::updateStamina(Player &p) {
 }
 
 void Physics::step() {
+  m_referee.beforeStep();
   for (Player &p : m_world.players) {
     if (!p.bConnected) continue;
     if (p.bDashPending) applyDash(p);

@@ -1,18 +1,80 @@
 #include "Referee.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "Player.h"
 #include "Rng.h"
 #include "Settings.h"
 #include "World.h"
 
+namespace {
+const double kHalfLength = 52.5, kHalfWidth = 34.0;
+const double kPenaltyAreaX = 36.0, kPenaltyAreaY = 20.16;  // 16.5 m deep, 40.32 m wide
+const double kGoalAreaX = 47.0, kGoalAreaY = 9.16;         // 5.5 m deep, 18.32 m wide
+const double kKeepAway = 9.15;
+const int kGoalPause = 50;   // steps of goal_l / goal_r
+const int kFaultPause = 30;  // steps of offside, back pass and the other fault pauses
+
+int sideOfMode(PlayMode pm) {
+  // Every two-sided mode lists its left form first, on an odd or even enum value alike.
+  static const PlayMode lefts[] = {PM_KICK_OFF_L,        PM_KICK_IN_L,          PM_FREE_KICK_L,    PM_CORNER_KICK_L,
+                                   PM_GOAL_KICK_L,       PM_GOAL_L,             PM_OFFSIDE_L,      PM_BACK_PASS_L,
+                                   PM_FREE_KICK_FAULT_L, PM_CATCH_FAULT_L,      PM_INDIRECT_FREE_KICK_L,
+                                   PM_FOUL_CHARGE_L,     PM_FOUL_PUSH_L,        PM_ILLEGAL_DEFENSE_L,
+                                   PM_PENALTY_SETUP_L,   PM_PENALTY_READY_L,    PM_PENALTY_TAKEN_L,
+                                   PM_PENALTY_MISS_L,    PM_PENALTY_SCORE_L};
+  for (PlayMode l : lefts) {
+    if (pm == l) return 0;
+    if (pm == l + 1) return 1;
+  }
+  return -1;
+}
+
+PlayMode sided(PlayMode left, int side) { return static_cast<PlayMode>(left + side); }
+
+bool isFaultPause(PlayMode pm) {
+  switch (pm) {
+    case PM_OFFSIDE_L: case PM_OFFSIDE_R: case PM_BACK_PASS_L: case PM_BACK_PASS_R:
+    case PM_FREE_KICK_FAULT_L: case PM_FREE_KICK_FAULT_R: case PM_CATCH_FAULT_L: case PM_CATCH_FAULT_R:
+    case PM_FOUL_CHARGE_L: case PM_FOUL_CHARGE_R: case PM_FOUL_PUSH_L: case PM_FOUL_PUSH_R:
+    case PM_ILLEGAL_DEFENSE_L: case PM_ILLEGAL_DEFENSE_R:
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool isGoalKick(PlayMode pm) { return pm == PM_GOAL_KICK_L || pm == PM_GOAL_KICK_R; }
+
+int sideOfIndex(int idx) { return idx / World::kTeamSize; }
+
+double clampTo(double v, double lo, double hi) { return std::max(lo, std::min(hi, v)); }
+}  // namespace
+
 Referee::Referee(World &world, const Settings &settings, Rng &rng)
     : m_world(world), m_settings(settings), m_rng(rng) {}
+
+int Referee::halfCycles() const {
+  return static_cast<int>(std::lround(m_settings.halfTime * 1000.0 / m_settings.simulatorStep));
+}
 
 void Referee::setPlayMode(PlayMode pm) {
   if (pm == m_world.playMode) return;
   m_world.playMode = pm;
+  m_iModeSteps = 0;
   for (Player &p : m_world.players) p.iGoalieMoves = 0;
-  announce(playModeWord(pm));
+  // A goal is announced with the new score instead of its plain word.
+  if (pm != PM_GOAL_L && pm != PM_GOAL_R) announce(playModeWord(pm));
+  if (pm == PM_PLAY_ON) return;
+  m_lastKick = m_prevKick = Kick();
+  std::fill(std::begin(m_bOffside), std::end(m_bOffside), false);
+  if (endsOnKick(pm) || isGoalKick(pm)) {
+    m_iTaker = -1;
+    m_bIndirect = pm == PM_INDIRECT_FREE_KICK_L || pm == PM_INDIRECT_FREE_KICK_R;
+    m_restartBall = m_world.ball.pos;
+    keepAway();
+  }
 }
 
 void Referee::announce(const std::string &word) { m_announcements.push_back(word); }
@@ -22,27 +84,490 @@ void Referee::takeAnnouncements(std::vector<std::string> *out) {
   m_announcements.clear();
 }
 
-void Referee::onKick(const Player &) {
-  if (endsOnKick(m_world.playMode)) setPlayMode(PM_PLAY_ON);
+// ---- touches --------------------------------------------------------------------------------
+
+void Referee::onKick(const Player &p) {
+  const int idx = World::index(p.iSide, p.iUnum);
+  const PlayMode pm = m_world.playMode;
+  if (m_bPenalties) {
+    if (pm == sided(PM_PENALTY_READY_L, m_iPenSide) && idx == m_iPenTaker) {
+      m_bPenTaken = true;
+      setPlayMode(sided(PM_PENALTY_TAKEN_L, m_iPenSide));
+    } else if (pm == sided(PM_PENALTY_TAKEN_L, m_iPenSide) && p.iSide == m_iPenSide && idx != m_iPenTaker) {
+      announce(p.iSide == 0 ? "penalty_foul_l" : "penalty_foul_r");
+      penaltyResult(false);
+    } else if (pm != sided(PM_PENALTY_TAKEN_L, m_iPenSide)) {
+      // Nobody but the taker plays the ball before the kick: it goes back to the spot.
+      placeBall(m_restartBall);
+    }
+    return;
+  }
+  if (offsideCall(p)) return;
+  if (m_settings.freeKickFaults && pm == PM_PLAY_ON && idx == m_iTaker && m_lastKick.idx == idx &&
+      p.cDash != m_iTakerDashes) {
+    placeBall(outOfPenaltyArea(m_world.ball.pos, p.iSide));
+    setPlayMode(sided(PM_FREE_KICK_FAULT_L, p.iSide));
+    return;
+  }
+  if (isGoalKick(pm) && p.iSide != sideOfMode(pm)) {
+    // An opponent played the ball before it left the area: the goal kick is taken again.
+    placeBall(m_restartBall);
+    return;
+  }
+  m_prevKick = m_lastKick;
+  m_lastKick.idx = idx;
+  m_lastKick.time = m_world.time;
+  if (m_bIndirect && m_iTaker >= 0 && idx != m_iTaker) m_bIndirect = false;
+  bool setPiece = isGoalKick(pm) || pm == PM_KICK_IN_L || pm == PM_KICK_IN_R || pm == PM_CORNER_KICK_L ||
+                  pm == PM_CORNER_KICK_R;
+  if (m_settings.useOffside && !setPiece) markOffside(p);
+  else std::fill(std::begin(m_bOffside), std::end(m_bOffside), false);
+  if (endsOnKick(pm) || isGoalKick(pm)) {
+    m_iTaker = idx;
+    m_iTakerDashes = p.cDash;
+  }
+  if (endsOnKick(pm)) setPlayMode(PM_PLAY_ON);
+}
+
+void Referee::markOffside(const Player &kicker) {
+  std::fill(std::begin(m_bOffside), std::end(m_bOffside), false);
+  // Work in the kicker's attacking direction: +x for the left team.
+  const double dir = kicker.iSide == 0 ? 1.0 : -1.0;
+  double first = -1e9, second = -1e9;
+  for (const Player &o : m_world.players) {
+    if (!o.bConnected || o.iSide == kicker.iSide) continue;
+    double x = dir * o.pos.x;
+    if (x > first) {
+      second = first;
+      first = x;
+    } else if (x > second) {
+      second = x;
+    }
+  }
+  double line = std::max({dir * m_world.ball.pos.x, second, 0.0});
+  for (int i = 0; i < World::kMaxPlayers; ++i) {
+    const Player &t = m_world.players[i];
+    if (!t.bConnected || t.iSide != kicker.iSide || &t == &kicker) continue;
+    if (dir * t.pos.x > line) {
+      m_bOffside[i] = true;
+      m_offsidePoint[i] = Vec2(dir * line, t.pos.y);
+    }
+  }
+}
+
+bool Referee::offsideCall(const Player &p) {
+  const int idx = World::index(p.iSide, p.iUnum);
+  if (!m_settings.useOffside || !m_bOffside[idx]) return false;
+  Vec2 spot = m_offsidePoint[idx];
+  const double side = spot.x < 0.0 ? -1.0 : 1.0;
+  if (std::fabs(spot.x) > kHalfLength ||
+      (std::fabs(spot.x) > kGoalAreaX && std::fabs(spot.y) < kGoalAreaY)) {
+    spot = Vec2(side * kGoalAreaX, spot.y < 0.0 ? -kGoalAreaY : kGoalAreaY);
+  } else {
+    spot.x = clampTo(spot.x, -kHalfLength + 1.0, kHalfLength - 1.0);
+    spot.y = clampTo(spot.y, -kHalfWidth + 1.0, kHalfWidth - 1.0);
+  }
+  placeBall(spot);
+  setPlayMode(sided(PM_OFFSIDE_L, p.iSide));
+  return true;
 }
 
 void Referee::onCatch(const Player &p) {
   announce(p.iSide == 0 ? "goalie_catch_ball_l" : "goalie_catch_ball_r");
-  setPlayMode(p.iSide == 0 ? PM_FREE_KICK_L : PM_FREE_KICK_R);
+  if (m_bPenalties) {
+    penaltyResult(false);
+    return;
+  }
+  const Vec2 ball = m_world.ball.pos;
+  if (!inPenaltyArea(ball, p.iSide)) {
+    placeBall(outOfPenaltyArea(ball, p.iSide));
+    setPlayMode(sided(PM_CATCH_FAULT_L, p.iSide));
+  } else if (m_settings.backPasses && isBackPass(p)) {
+    Vec2 spot = ball;
+    // Out of the goal area, onto its front line.
+    if (std::fabs(spot.x) > kGoalAreaX && std::fabs(spot.y) <= kGoalAreaY) spot.x = spot.x < 0 ? -kGoalAreaX : kGoalAreaX;
+    placeBall(spot);
+    setPlayMode(sided(PM_BACK_PASS_L, p.iSide));
+  } else {
+    setPlayMode(sided(PM_FREE_KICK_L, p.iSide));
+  }
 }
 
+bool Referee::isBackPass(const Player &goalie) const {
+  const int g = World::index(goalie.iSide, goalie.iUnum);
+  if (m_lastKick.idx < 0 || sideOfIndex(m_lastKick.idx) != goalie.iSide) return false;
+  const bool prevOpponent = m_prevKick.idx >= 0 && sideOfIndex(m_prevKick.idx) != goalie.iSide;
+  const bool prevMate = m_prevKick.idx >= 0 && sideOfIndex(m_prevKick.idx) == goalie.iSide;
+  if (m_lastKick.idx == g && prevOpponent) return false;
+  if (m_lastKick.time == m_world.time && !prevMate) return false;
+  return true;
+}
+
+// ---- the step -------------------------------------------------------------------------------
+
+void Referee::beforeStep() { m_ballBefore = m_world.ball.pos; }
+
 void Referee::afterStep() {
-  // Before the kick-off each team keeps to its own half: a player found in the other half is
-  // put on a random point of its own.
-  if (m_world.playMode == PM_BEFORE_KICK_OFF && m_settings.useOffside && m_settings.forbidKickOffOffside) {
-    for (Player &p : m_world.players) {
-      if (!p.bConnected) continue;
-      bool wrongHalf = p.iSide == 0 ? p.pos.x > 0.0 : p.pos.x < 0.0;
-      if (!wrongHalf) continue;
-      double x = m_rng.uniform(-52.5 + p.type.playerSize, -p.type.playerSize);
-      double y = m_rng.uniform(-34.0 + p.type.playerSize, 34.0 - p.type.playerSize);
+  ++m_iModeSteps;
+  const PlayMode pm = m_world.playMode;
+  if (pm == PM_BEFORE_KICK_OFF) {
+    if (m_settings.useOffside && m_settings.forbidKickOffOffside) ownHalves(true);
+    // Registered, not connected: a player that has left still counts as having come.
+    int left = 0, right = 0;
+    for (const Player &p : m_world.players)
+      if (p.bUsed) ++(p.iSide == 0 ? left : right);
+    if (left == World::kTeamSize && right == World::kTeamSize) ++m_iReadySteps;
+    else m_iReadySteps = 0;
+    if (left > 0 && right > 0 && m_iHalf == 1) ++m_iBothTeamsSteps;
+    bool start = m_bKickOffNow || m_iReadySteps >= m_settings.kickOffWait ||
+                 (m_iHalf == 1 && m_iBothTeamsSteps >= m_settings.connectWait) ||
+                 (m_iHalf > 1 && m_iModeSteps >= m_settings.kickOffWait);
+    if (start) {
+      m_iReadySteps = 0;
+      // The first half is kicked off by the left team, the second by the right.
+      if (m_world.time == halfCycles() * (m_iHalf - 1)) resetBodies();
+      placeBall(Vec2());
+      setPlayMode(m_iHalf % 2 == 1 ? PM_KICK_OFF_L : PM_KICK_OFF_R);
+    }
+    return;
+  }
+  if (pm == PM_TIME_OVER) return;
+
+  // Nobody strays further than 5 m outside the field.
+  for (Player &p : m_world.players) {
+    if (!p.bConnected) continue;
+    p.pos.x = clampTo(p.pos.x, -kHalfLength - 5.0, kHalfLength + 5.0);
+    p.pos.y = clampTo(p.pos.y, -kHalfWidth - 5.0, kHalfWidth + 5.0);
+  }
+
+  if (m_bPenalties) {
+    shootOutStep();
+    return;
+  }
+
+  const int H = halfCycles();
+  if (stepKind(pm) == STEP_NORMAL && m_world.time > 0 && m_world.time % H == 0 && m_world.time / H >= m_iHalf) {
+    if (m_iHalf < m_settings.nrNormalHalfs) startHalfPause();
+    else endOfNormalTime();
+    return;
+  }
+
+  if (pm == PM_GOAL_L || pm == PM_GOAL_R) {
+    if (m_iModeSteps >= kGoalPause) {
+      placeBall(Vec2());
+      ownHalves(false);
+      setPlayMode(pm == PM_GOAL_L ? PM_KICK_OFF_R : PM_KICK_OFF_L);
+    }
+    return;
+  }
+  if (isFaultPause(pm)) {
+    if (m_iModeSteps >= kFaultPause) restartAfterPause();
+    return;
+  }
+  if (checkGoal() || checkBallOut()) return;
+
+  if (endsOnKick(pm) || isGoalKick(pm)) {
+    const int side = sideOfMode(pm);
+    const int holder = m_world.ball.iHolder;
+    if (isGoalKick(pm) && !inPenaltyArea(m_world.ball.pos, side)) {
+      setPlayMode(PM_PLAY_ON);
+    } else if (holder >= 0 && (pm == PM_FREE_KICK_L || pm == PM_FREE_KICK_R) &&
+               !inPenaltyArea(m_world.ball.pos, sideOfIndex(holder))) {
+      // The goalie carried the caught ball out of his area.
+      placeBall(outOfPenaltyArea(m_world.ball.pos, sideOfIndex(holder)));
+      setPlayMode(sided(PM_CATCH_FAULT_L, sideOfIndex(holder)));
+    } else if (m_iModeSteps >= m_settings.dropBallTime) {
+      dropBall();
+    } else {
+      keepAway();
+    }
+  }
+}
+
+bool Referee::checkGoal() {
+  const Vec2 a = m_ballBefore, b = m_world.ball.pos;
+  const double line = kHalfLength + m_settings.ballSize;
+  for (int end = 0; end < 2; ++end) {
+    const double sx = end == 0 ? 1.0 : -1.0;  // end 0: the right goal, where the left team scores
+    if (sx * b.x <= line || sx * a.x > line) continue;
+    double t = (line - sx * a.x) / (sx * b.x - sx * a.x);
+    double y = a.y + t * (b.y - a.y);
+    if (std::fabs(y) > m_settings.goalWidth / 2.0 + 0.06) continue;
+    if (m_bIndirect) return false;  // the goal line rule below makes it a goal kick
+    const int scorer = end;
+    ++m_world.score[scorer];
+    announce(std::string(scorer == 0 ? "goal_l_" : "goal_r_") + std::to_string(m_world.score[scorer]));
+    m_world.ball.vel = Vec2();
+    m_world.ball.accel = Vec2();
+    m_world.ball.iHolder = -1;
+    setPlayMode(scorer == 0 ? PM_GOAL_L : PM_GOAL_R);
+    return true;
+  }
+  return false;
+}
+
+bool Referee::checkBallOut() {
+  const Vec2 b = m_world.ball.pos;
+  const double r = m_settings.ballSize;
+  const int toucher = m_lastKick.idx >= 0 ? sideOfIndex(m_lastKick.idx) : -1;
+  if (std::fabs(b.x) > kHalfLength + r) {
+    const double sx = b.x > 0.0 ? 1.0 : -1.0, sy = b.y < 0.0 ? -1.0 : 1.0;
+    const int defender = b.x > 0.0 ? 1 : 0;  // the team whose goal line it is
+    if (toucher == defender) {
+      placeBall(Vec2(sx * (kHalfLength - m_settings.ckickMargin), sy * (kHalfWidth - m_settings.ckickMargin)));
+      setPlayMode(sided(PM_CORNER_KICK_L, 1 - defender));
+    } else {
+      placeBall(Vec2(sx * kGoalAreaX, sy * kGoalAreaY));
+      setPlayMode(sided(PM_GOAL_KICK_L, defender));
+    }
+    return true;
+  }
+  if (std::fabs(b.y) > kHalfWidth + r) {
+    if (toucher < 0) {
+      dropBall();
+      return true;
+    }
+    placeBall(Vec2(clampTo(b.x, -kHalfLength, kHalfLength), clampTo(b.y, -kHalfWidth, kHalfWidth)));
+    setPlayMode(sided(PM_KICK_IN_L, 1 - toucher));
+    return true;
+  }
+  return false;
+}
+
+void Referee::dropBall() {
+  Vec2 b(clampTo(m_world.ball.pos.x, -kHalfLength, kHalfLength), clampTo(m_world.ball.pos.y, -kHalfWidth, kHalfWidth));
+  if (std::fabs(b.x) > kPenaltyAreaX && std::fabs(b.y) < kPenaltyAreaY) b.x = b.x < 0.0 ? -(kPenaltyAreaX - 1e-3) : kPenaltyAreaX - 1e-3;
+  placeBall(b);
+  setPlayMode(PM_DROP_BALL);
+  for (int side = 0; side < 2; ++side) keepOutOfCircle(side, b, kKeepAway + m_settings.playerSize);
+  setPlayMode(PM_PLAY_ON);
+}
+
+void Referee::restartAfterPause() {
+  const PlayMode pm = m_world.playMode;
+  const int other = 1 - sideOfMode(pm);
+  placeBall(m_world.ball.pos);
+  if (pm == PM_BACK_PASS_L || pm == PM_BACK_PASS_R) setPlayMode(sided(PM_INDIRECT_FREE_KICK_L, other));
+  else setPlayMode(sided(PM_FREE_KICK_L, other));
+}
+
+void Referee::startHalfPause() {
+  announce("half_time");
+  ++m_iHalf;
+  m_world.time = halfCycles() * (m_iHalf - 1);
+  placeBall(Vec2());
+  setPlayMode(PM_BEFORE_KICK_OFF);
+  if (m_settings.useOffside && m_settings.forbidKickOffOffside) ownHalves(true);
+}
+
+void Referee::endOfNormalTime() {
+  if (m_world.connectedCount(0) == 0 || m_world.connectedCount(1) == 0) endMatch("time_up_without_a_team");
+  else if (m_bShootOut && m_world.score[0] == m_world.score[1]) startShootOut();
+  else endMatch("time_up");
+}
+
+void Referee::endMatch(const char *word) {
+  announce(word);
+  m_world.ball.vel = Vec2();
+  m_world.ball.accel = Vec2();
+  setPlayMode(PM_TIME_OVER);
+}
+
+// ---- keeping players away -------------------------------------------------------------------
+
+void Referee::keepAway() {
+  const PlayMode pm = m_world.playMode;
+  const int taker = sideOfMode(pm);
+  if (taker < 0) return;
+  const double r = kKeepAway + m_settings.playerSize;
+  if (pm == PM_KICK_OFF_L || pm == PM_KICK_OFF_R) {
+    if (m_settings.useOffside && m_settings.forbidKickOffOffside) ownHalves(false);
+    keepOutOfCircle(1 - taker, Vec2(), r);
+  } else if (isGoalKick(pm)) {
+    keepOutOfPenaltyArea(taker);
+  } else {
+    keepOutOfCircle(1 - taker, m_world.ball.pos, r);
+  }
+}
+
+void Referee::keepOutOfCircle(int side, const Vec2 &centre, double radius) {
+  for (Player &p : m_world.players) {
+    if (!p.bConnected || p.iSide != side) continue;
+    Vec2 d = p.pos - centre;
+    double len = d.length();
+    if (len >= radius) continue;
+    // Straight out, or towards the player's own goal when standing on the spot.
+    Vec2 u = len > 1e-9 ? d * (1.0 / len) : Vec2(side == 0 ? -1.0 : 1.0, 0.0);
+    p.pos = centre + u * radius;
+  }
+}
+
+void Referee::keepOutOfPenaltyArea(int areaSide) {
+  const double sx = areaSide == 0 ? -1.0 : 1.0;
+  const double size = m_settings.playerSize;
+  for (Player &p : m_world.players) {
+    if (!p.bConnected || p.iSide == areaSide || !inPenaltyArea(p.pos, areaSide)) continue;
+    double toFront = sx * p.pos.x - kPenaltyAreaX;
+    double toSide = kPenaltyAreaY - std::fabs(p.pos.y);
+    if (toFront <= toSide) p.pos.x = sx * (kPenaltyAreaX - size);
+    else p.pos.y = (p.pos.y < 0.0 ? -1.0 : 1.0) * (kPenaltyAreaY + size);
+  }
+}
+
+void Referee::ownHalves(bool randomPoint) {
+  for (Player &p : m_world.players) {
+    if (!p.bConnected) continue;
+    bool wrongHalf = p.iSide == 0 ? p.pos.x > 0.0 : p.pos.x < 0.0;
+    if (!wrongHalf) continue;
+    const double size = p.type.playerSize;
+    if (randomPoint) {
+      double x = m_rng.uniform(-kHalfLength + size, -size);
+      double y = m_rng.uniform(-kHalfWidth + size, kHalfWidth - size);
       p.pos = p.iSide == 0 ? Vec2(x, y) : Vec2(-x, -y);
-      p.vel = Vec2();
+    } else {
+      p.pos.x = p.iSide == 0 ? -size : size;
+    }
+    p.vel = Vec2();
+  }
+}
+
+void Referee::resetBodies() {
+  // The same start values a player gets when it connects.
+  for (Player &p : m_world.players) {
+    if (!p.bConnected) continue;
+    p.dStamina = m_settings.staminaMax;
+    p.dRecovery = m_settings.recoverInit;
+    p.dEffort = p.type.effortMax;
+    p.dCapacity = Settings::kStaminaCapacity;
+    p.iHearOur = p.iHearOpp = m_settings.hearMax;
+  }
+}
+
+void Referee::placeBall(const Vec2 &pos) {
+  Ball &b = m_world.ball;
+  b.pos = pos;
+  b.vel = Vec2();
+  b.accel = Vec2();
+  b.iHolder = -1;
+  m_ballBefore = pos;
+}
+
+bool Referee::inPenaltyArea(const Vec2 &pos, int side) const {
+  const double r = m_settings.ballSize;
+  const double sx = side == 0 ? -1.0 : 1.0;
+  return sx * pos.x >= kPenaltyAreaX - r && sx * pos.x <= kHalfLength + r && std::fabs(pos.y) <= kPenaltyAreaY + r;
+}
+
+Vec2 Referee::outOfPenaltyArea(const Vec2 &pos, int side) const {
+  Vec2 p(clampTo(pos.x, -kHalfLength, kHalfLength), clampTo(pos.y, -kHalfWidth, kHalfWidth));
+  if (!inPenaltyArea(p, side)) return p;
+  const double sx = side == 0 ? -1.0 : 1.0;
+  const double r = m_settings.ballSize + 1e-3;
+  double toFront = sx * p.x - (kPenaltyAreaX - r);
+  double toSide = kPenaltyAreaY + r - std::fabs(p.y);
+  if (toFront <= toSide) p.x = sx * (kPenaltyAreaX - r);
+  else p.y = (p.y < 0.0 ? -1.0 : 1.0) * (kPenaltyAreaY + r);
+  return p;
+}
+
+// ---- penalty shoot-out ----------------------------------------------------------------------
+// Both teams shoot at the right goal. The referee places the players himself: the taker behind
+// the spot, the defending goalie on the goal line, everybody else in the centre circle.
+
+void Referee::startShootOut() {
+  m_bPenalties = true;
+  m_iPenSide = 0;
+  m_iPenKicks[0] = m_iPenKicks[1] = 0;
+  m_iPenScore[0] = m_iPenScore[1] = 0;
+  announce("penalty_onfield_r");
+  penaltySetup();
+}
+
+int Referee::penaltyTaker(int side) const {
+  // Field players from number 11 down, the goalie last, then round again.
+  int order[World::kTeamSize];
+  int n = 0;
+  for (int u = World::kTeamSize; u >= 1; --u) {
+    const Player &p = m_world.players[World::index(side, u)];
+    if (p.bConnected && !p.bGoalie && u != 1) order[n++] = World::index(side, u);
+  }
+  for (int u = 1; u <= World::kTeamSize; ++u) {
+    const Player &p = m_world.players[World::index(side, u)];
+    if (p.bConnected && (p.bGoalie || u == 1)) order[n++] = World::index(side, u);
+  }
+  return n == 0 ? -1 : order[m_iPenKicks[side] % n];
+}
+
+void Referee::penaltySetup() {
+  const int side = m_iPenSide;
+  m_iPenTaker = penaltyTaker(side);
+  m_bPenTaken = false;
+  const Vec2 spot(kHalfLength - m_settings.penDistX, 0.0);
+  placeBall(spot);
+  m_restartBall = spot;
+  int keeper = -1;
+  for (int u = 1; u <= World::kTeamSize; ++u) {
+    const Player &p = m_world.players[World::index(1 - side, u)];
+    if (p.bConnected && (p.bGoalie || (keeper < 0 && u == 1))) keeper = World::index(1 - side, u);
+  }
+  int k = 0;
+  for (int i = 0; i < World::kMaxPlayers; ++i) {
+    Player &p = m_world.players[i];
+    if (!p.bConnected) continue;
+    p.vel = Vec2();
+    if (i == m_iPenTaker) {
+      p.pos = spot - Vec2(2.0, 0.0);
+      p.dBody = p.dBodyPending = 0.0;
+    } else if (i == keeper) {
+      p.pos = Vec2(kHalfLength - 1.0, 0.0);
+      p.dBody = p.dBodyPending = 180.0;
+    } else {
+      p.pos = Vec2::polar(6.0, -90.0 + 9.0 * k++);
+    }
+  }
+  setPlayMode(sided(PM_PENALTY_SETUP_L, side));
+}
+
+void Referee::penaltyResult(bool scored) {
+  const int side = m_iPenSide;
+  ++m_iPenKicks[side];
+  if (scored) ++m_iPenScore[side];
+  m_world.ball.vel = Vec2();
+  m_world.ball.accel = Vec2();
+  setPlayMode(sided(scored ? PM_PENALTY_SCORE_L : PM_PENALTY_MISS_L, side));
+}
+
+void Referee::shootOutStep() {
+  const PlayMode pm = m_world.playMode;
+  const int side = m_iPenSide;
+  if (pm == sided(PM_PENALTY_SETUP_L, side)) {
+    if (m_iModeSteps >= m_settings.penSetupWait) setPlayMode(sided(PM_PENALTY_READY_L, side));
+  } else if (pm == sided(PM_PENALTY_READY_L, side)) {
+    if (m_iModeSteps >= m_settings.penTakenWait) penaltyResult(false);
+  } else if (pm == sided(PM_PENALTY_TAKEN_L, side)) {
+    const Vec2 a = m_ballBefore, b = m_world.ball.pos;
+    const double line = kHalfLength + m_settings.ballSize;
+    if (b.x > line && a.x <= line) {
+      double y = a.y + (line - a.x) / (b.x - a.x) * (b.y - a.y);
+      penaltyResult(std::fabs(y) <= m_settings.goalWidth / 2.0 + 0.06);
+    } else if (std::fabs(b.x) > line || std::fabs(b.y) > kHalfWidth + m_settings.ballSize ||
+               m_world.ball.vel.length() < 0.01 || m_iModeSteps >= m_settings.penTakenWait) {
+      penaltyResult(false);
+    }
+  } else if (m_iModeSteps >= m_settings.penBeforeSetupWait) {
+    // After a score or a miss: decided, or the other team's turn.
+    const int n = m_settings.penNrKicks;
+    const int k0 = m_iPenKicks[0], k1 = m_iPenKicks[1], g0 = m_iPenScore[0], g1 = m_iPenScore[1];
+    bool decided;
+    if (k0 <= n && k1 <= n && !(k0 == n && k1 == n)) decided = g0 + (n - k0) < g1 || g1 + (n - k1) < g0;
+    else decided = k0 == k1 && g0 != g1;
+    if (decided) {
+      endMatch(g0 > g1 ? "penalty_winner_l" : "penalty_winner_r");
+    } else if (k0 == k1 && k0 >= n + m_settings.penMaxExtraKicks) {
+      endMatch("penalty_draw");
+    } else {
+      m_iPenSide = 1 - side;
+      penaltySetup();
     }
   }
 }

@@ -3,21 +3,31 @@
 #include <vector>
 
 #include "PlayMode.h"
+#include "Vec2.h"
+#include "World.h"
 
 class Rng;
 class Settings;
-class World;
-struct Player;
 
-// Holds the rules that change the play mode. The server sends its announcements at once, so
-// they are queued here and flushed by the server right after the event that caused them.
-// This version knows the start, the restarts that a kick ends, the goalie's catch and the
-// own-half rule before kick-off; goals, outs, offside and the clock's halves come later.
+// Holds the rules that change the play mode: the kick-offs and halves, goals, the ball out of
+// play, the restarts and their keep-away distance, the goalie's catch with catch fault and back
+// pass, offside, the free-kick fault, drop balls and, when asked for, a penalty shoot-out after
+// normal time. The server sends its announcements at once, so they are queued here and flushed
+// by the server right after the event that caused them.
+//
+// Everything runs on the simulation thread. Physics calls beforeStep() and afterStep() around
+// the motion of each step, and onKick()/onCatch()/onDash() as commands take effect.
 class Referee {
  public:
   Referee(World &world, const Settings &settings, Rng &rng);
 
-  // Changes the play mode and announces the new word.
+  // Kick off at the first step instead of waiting for two full teams.
+  void setKickOffNow(bool on) { m_bKickOffNow = on; }
+  // Settle a draw at the end of normal time with a penalty shoot-out.
+  void setShootOut(bool on) { m_bShootOut = on; }
+
+  // Changes the play mode and announces the new word; sets up what the new mode needs (the
+  // touch history, the restart taker, the keep-away distance).
   void setPlayMode(PlayMode pm);
   void announce(const std::string &word);
   // Moves the announced words into *out, oldest first.
@@ -27,12 +37,75 @@ class Referee {
   void onKick(const Player &p);
   // A successful goalie catch.
   void onCatch(const Player &p);
-  // Called once per step, after the time has been updated.
+  // Called at the start of every step, before anything moves.
+  void beforeStep();
+  // Called once per step, after the motion and the clock.
   void afterStep();
 
+  int half() const { return m_iHalf; }
+  // Length of a normal half in cycles.
+  int halfCycles() const;
+  bool shootOutPlayed() const { return m_bPenalties; }
+  // Penalty shoot-out goals of each side.
+  int penaltyScore(int side) const { return m_iPenScore[side]; }
+
  private:
+  struct Kick {
+    int idx = -1;   // player index, -1 for none
+    int time = -1;
+  };
+
+  void kickOff(int side);
+  void startHalfPause();
+  void endOfNormalTime();
+  void endMatch(const char *word);
+  bool checkGoal();
+  bool checkBallOut();
+  void dropBall();
+  void restartAfterPause();
+  void keepAway();
+  void keepOutOfCircle(int side, const Vec2 &centre, double radius);
+  void keepOutOfPenaltyArea(int side);
+  void ownHalves(bool randomPoint);
+  void resetBodies();
+  void markOffside(const Player &kicker);
+  bool offsideCall(const Player &p);
+  void placeBall(const Vec2 &pos);
+  Vec2 outOfPenaltyArea(const Vec2 &pos, int side) const;
+  bool inPenaltyArea(const Vec2 &pos, int side) const;
+  bool isBackPass(const Player &goalie) const;
+
+  void startShootOut();
+  void shootOutStep();
+  void penaltySetup();
+  void penaltyResult(bool scored);
+  int penaltyTaker(int side) const;
+
   World &m_world;
   const Settings &m_settings;
   Rng &m_rng;
   std::vector<std::string> m_announcements;
+
+  bool m_bKickOffNow = false;
+  bool m_bShootOut = false;
+  int m_iHalf = 1;
+  int m_iModeSteps = 0;         // steps since the play mode last changed
+  int m_iReadySteps = 0;        // steps since the start condition held, before a kick-off
+  int m_iBothTeamsSteps = 0;    // steps with both teams on the field, before the first kick-off
+  Vec2 m_ballBefore;            // the ball's position at the start of the step
+  Kick m_lastKick, m_prevKick;  // the touch history since the mode last left play_on
+  int m_iTaker = -1;            // restart taker, for the free-kick fault
+  int m_iTakerDashes = 0;       // his dash count at the restart kick
+  bool m_bIndirect = false;     // an indirect free kick not yet touched by a second player
+  bool m_bOffside[World::kMaxPlayers] = {};  // offside candidates and where each stood
+  Vec2 m_offsidePoint[World::kMaxPlayers];
+  Vec2 m_restartBall;           // where the ball goes at the end of a pause
+
+  // Penalty shoot-out.
+  bool m_bPenalties = false;
+  int m_iPenSide = 0;           // the side taking the current kick
+  int m_iPenKicks[2] = {0, 0};
+  int m_iPenScore[2] = {0, 0};
+  int m_iPenTaker = -1;
+  bool m_bPenTaken = false;
 };

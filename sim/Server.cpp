@@ -17,7 +17,6 @@
 namespace {
 const std::size_t kMaxDatagram = 8192;  // the real server reads at most this much
 const int kLoopStepMs = 10;
-const int kMaxMissedDones = 20;
 }  // namespace
 
 Server::Server(const Options &options)
@@ -88,6 +87,7 @@ bool Server::open() {
     }
   }
 
+  if (!m_options.gameLog.empty() && !m_gameLog.open(m_options.gameLog)) return false;
   std::uint32_t seed = m_options.bSeed ? m_options.seed : std::random_device{}();
   m_rng.seed(seed);
   m_rng.setNoise(!m_options.bNoNoise);
@@ -101,6 +101,8 @@ bool Server::open() {
   for (const HeteroType &t : m_world.types) m_typeMsgs.push_back(t.message());
   for (Player &p : m_world.players) p.type = m_world.types[0];
   if (m_options.bPlayOn) m_world.playMode = PM_PLAY_ON;
+  m_referee.setKickOffNow(m_options.bKickOffNow);
+  m_referee.setShootOut(m_options.bShootOut);
   // Mode changes set up before anyone connects are not news to the players who join later.
   applyScenario();
   m_referee.takeAnnouncements(&m_announcements);
@@ -130,6 +132,7 @@ void Server::run() {
     m_ms += kLoopStepMs;
     scheduleTick();
   }
+  if (!m_bFinished) finishMatch(false);
 }
 
 void Server::runSynchCycle() {
@@ -158,9 +161,18 @@ void Server::scheduleTick() {
 }
 
 void Server::doStep() {
+  if (m_bMatchOver) return;
+  m_gameLog.writeCycle(m_world);
   m_physics.step();
   applyScenario();
   flushAnnouncements();
+  const int every = m_options.progressCycles;
+  if (every > 0 && m_world.time % every == 0 && m_world.time != m_iLastProgress) {
+    m_iLastProgress = m_world.time;
+    std::cout << "cycle " << m_world.time << "  " << GameLog::resultLine(m_world) << "  "
+              << playModeWord(m_world.playMode) << std::endl;
+  }
+  if (m_world.playMode == PM_TIME_OVER) m_bMatchOver = true;
   for (int i = 0; i < World::kMaxPlayers; ++i) {
     if (!m_world.players[i].bConnected) continue;
     m_buf.clear();
@@ -173,6 +185,27 @@ void Server::doStep() {
     }
   }
   m_hearing.deliver([this](int i, const std::string &msg) { sendTo(i, msg); });
+  if (m_bMatchOver) {
+    finishMatch(true);
+    if (m_options.bExitAtTimeOver) stop();
+  }
+}
+
+void Server::finishMatch(bool complete) {
+  if (m_bFinished) return;
+  m_bFinished = true;
+  const bool shootOut = m_referee.shootOutPlayed();
+  const int pens[2] = {m_referee.penaltyScore(0), m_referee.penaltyScore(1)};
+  std::string summary = GameLog::summaryJson(m_world, complete, shootOut ? pens : nullptr);
+  if (m_gameLog.isOpen()) {
+    m_gameLog.writeCycle(m_world);
+    m_gameLog.finish(summary);
+  }
+  if (!m_options.bExitAtTimeOver && m_options.gameLog.empty()) return;
+  std::cout << (complete ? "" : "Match stopped at cycle " + std::to_string(m_world.time) + ": ")
+            << GameLog::resultLine(m_world);
+  if (shootOut) std::cout << " (penalties " << pens[0] << " - " << pens[1] << ")";
+  std::cout << "\n" << summary << std::endl;
 }
 
 void Server::visualTick() {
@@ -202,15 +235,22 @@ void Server::thinkAndWait() {
   m_bThought = true;
   // Before the first kick-off the real server gives late clients time to connect.
   if (m_world.time == 0) serveUntil(clock::now() + std::chrono::milliseconds(50), false);
-  for (int i = 0; i < World::kMaxPlayers; ++i)
-    if (m_world.players[i].bConnected) sendTo(i, "(think)");
+  bool anyone = false;
+  for (int i = 0; i < World::kMaxPlayers; ++i) {
+    if (!m_world.players[i].bConnected) continue;
+    anyone = true;
+    sendTo(i, "(think)");
+  }
+  // Once players have come and all gone there is nobody to wait for; before anyone came, the
+  // wait is the time the players have to connect.
+  bool registered = false;
+  for (const Player &p : m_world.players) registered = registered || p.bUsed;
+  if (!anyone && registered) return;
   serveUntil(clock::now() + std::chrono::milliseconds(m_options.synchTimeoutMs), true);
   // Like the real server, give up on a match whose players stopped answering; a field with
   // nobody on it is still waiting for its players, not abandoned.
-  bool anyone = false;
-  for (const Player &p : m_world.players) anyone = anyone || p.bConnected;
   if (anyone && !allDone() && m_world.time > 0) {
-    if (++m_iMissedDones > kMaxMissedDones) {
+    if (++m_iMissedDones > m_options.synchMaxMissed && m_options.synchMaxMissed > 0) {
       std::cerr << "(Server::thinkAndWait) no (done) from every player in " << m_iMissedDones
                 << " cycles running: stopping\n";
       stop();
@@ -284,7 +324,14 @@ void Server::readClient(int idx) {
   // a recv that finds nothing, and no client can hold the loop.
   if (!m_clients[idx].isOpen()) return;
   ssize_t n = ::recv(m_clients[idx].fd(), m_recv.data(), kMaxDatagram, 0);
-  if (n >= 0) handleCommands(idx, m_recv.data(), static_cast<std::size_t>(n));
+  if (n >= 0) {
+    handleCommands(idx, m_recv.data(), static_cast<std::size_t>(n));
+  } else if (errno == ECONNREFUSED) {
+    // The player's port is closed (its process ended): nobody waits for it any more.
+    const Player &p = m_world.players[idx];
+    std::cerr << "(Server::readClient) player " << p.sideLetter() << " " << p.iUnum << " is gone\n";
+    disconnect(idx);
+  }
 }
 
 void Server::readControl() {
@@ -448,6 +495,7 @@ void Server::handleCommands(int idx, const char *data, std::size_t len) {
   Player &p = m_world.players[idx];
   if (!p.bConnected) return;
   if (p.iVersion >= 8 && (len == 0 || data[len - 1] != '\0')) sendTo(idx, "(warning message_not_null_terminated)");
+  m_gameLog.addCommands(idx, data, len);
   m_cmds.clear();
   bool ok = parseCommands(data, len, &m_cmds);
   bool bye = false;

@@ -9,6 +9,7 @@
 
 #include "Client.h"
 #include "Executor.h"
+#include "GameLog.h"
 #include "Hearing.h"
 #include "Options.h"
 #include "Physics.h"
@@ -48,6 +49,8 @@ class Server {
   void serve(int timeoutMs);
 
   const World &world() const { return m_world; }
+  // The match reached time_over.
+  bool matchOver() const { return m_bMatchOver; }
   const Settings &settings() const { return m_settings; }
 
  private:
@@ -73,6 +76,8 @@ class Server {
   void sendTo(int idx, const std::string &text);
   void flushAnnouncements();
   void applyScenario();
+  // Closes the game log with its summary and, at the end of a match, prints the result.
+  void finishMatch(bool complete);
 
   Options m_options;
   Settings m_settings;
@@ -84,6 +89,10 @@ class Server {
   Hearing m_hearing;
   Executor m_executor;
   Scenario m_scenario;
+  GameLog m_gameLog;
+  bool m_bMatchOver = false;
+  bool m_bFinished = false;
+  int m_iLastProgress = 0;       // cycle of the last progress line
 
   Client m_clients[World::kMaxPlayers];
   int m_fd = -1;

@@ -152,6 +152,23 @@ void Settings::refresh() {
   windNone = s.number("wind_none") != 0.0;
   forbidKickOffOffside = s.number("forbid_kick_off_offside") != 0.0;
   useOffside = s.number("use_offside") != 0.0;
+  halfTime = asInt(s.number("half_time"));
+  nrNormalHalfs = asInt(s.number("nr_normal_halfs"));
+  dropBallTime = asInt(s.number("drop_ball_time"));
+  kickOffWait = asInt(s.number("kick_off_wait"));
+  connectWait = asInt(s.number("connect_wait"));
+  backPasses = s.number("back_passes") != 0.0;
+  freeKickFaults = s.number("free_kick_faults") != 0.0;
+  ckickMargin = s.number("ckick_margin");
+  offsideActiveAreaSize = s.number("offside_active_area_size");
+  offsideKickMargin = s.number("offside_kick_margin");
+  penDistX = s.number("pen_dist_x");
+  penBeforeSetupWait = asInt(s.number("pen_before_setup_wait"));
+  penSetupWait = asInt(s.number("pen_setup_wait"));
+  penReadyWait = asInt(s.number("pen_ready_wait"));
+  penTakenWait = asInt(s.number("pen_taken_wait"));
+  penNrKicks = asInt(s.number("pen_nr_kicks"));
+  penMaxExtraKicks = asInt(s.number("pen_max_extra_kicks"));
   fullstate[0] = s.number("fullstate_l") != 0.0;
   fullstate[1] = s.number("fullstate_r") != 0.0;
   playerTypes = asInt(m_player.number("player_types"));
@@ -161,5 +178,7 @@ void Settings::refresh() {
   if (senseBodyStep < 1) senseBodyStep = 1;
   if (synchOffset < 0) synchOffset = 0;
   if (playerTypes < 1) playerTypes = 1;
+  if (halfTime < 1) halfTime = 1;
+  if (nrNormalHalfs < 1) nrNormalHalfs = 1;
   if (playerTypes > 64) playerTypes = 64;
 }

@@ -39,6 +39,11 @@ class Settings {
   double visibleAngle, visibleDistance;
   double windDir, windForce, windRand;
   bool windNone, forbidKickOffOffside, useOffside;
+  // The referee's values.
+  int halfTime, nrNormalHalfs, dropBallTime, kickOffWait, connectWait;
+  bool backPasses, freeKickFaults;
+  double ckickMargin, offsideActiveAreaSize, offsideKickMargin, penDistX;
+  int penBeforeSetupWait, penSetupWait, penReadyWait, penTakenWait, penNrKicks, penMaxExtraKicks;
   bool fullstate[2];  // fullstate_l, fullstate_r
   int playerTypes;
 

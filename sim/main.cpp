@@ -32,5 +32,6 @@ int main(int argc, char **argv) {
   std::signal(SIGTERM, onSignal);
   server.run();
   g_server = nullptr;
-  return 0;
+  // A match that was asked to run to its end and did not (a signal, silent players) fails.
+  return options.bExitAtTimeOver && !server.matchOver() ? 3 : 0;
 }

@@ -297,6 +297,22 @@ TEST(SessionTest, SynchronousModeGivesUpOnSilentPlayers) {
   EXPECT_LT(senseBodies, 40) << "the simulator stopped after 20 cycles without (done)";
 }
 
+TEST(SessionTest, APlayerWhosePortClosedIsNotWaitedFor) {
+  // The harness waits 10 s for a missing (done): only dropping the departed player keeps the
+  // remaining one's cycles going.
+  SimHarness sim(syncArgs());
+  ASSERT_TRUE(sim.ok());
+  TestClient a;
+  ASSERT_FALSE(a.init(sim.port(), "(init TeamA (version 11))").empty());
+  {
+    TestClient gone;
+    ASSERT_FALSE(gone.init(sim.port(), "(init TeamB (version 11))").empty());
+  }
+  int last = 0;
+  for (int i = 0; i < 5; ++i) last = timeOf(findMsg(a.cycle(), "(sense_body"));
+  EXPECT_GE(last, 4) << "every cycle ran without the departed player's (done)";
+}
+
 TEST(SessionTest, KickAndTurnResultsOverTheWire) {
   SimHarness sim(syncArgs(), "0 player l 1 -10 0 0 0 0\n0 ball -9.5 0\n");
   ASSERT_TRUE(sim.ok());

@@ -1,0 +1,303 @@
+// The referee's rules, each set up through the scenario control and played out step by step.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "Scenario.h"
+#include "SimCore.h"
+
+namespace {
+
+// A SimCore whose situation comes from scenario text, as the control port would set it.
+struct RefereeSim : SimCore {
+  explicit RefereeSim(PlayMode pm = PM_PLAY_ON) : SimCore(pm) {}
+
+  void setUp(const std::string &text) {
+    Scenario s;
+    std::string error;
+    ASSERT_TRUE(s.add(text, &error)) << error;
+    s.applyDue(world, referee);
+  }
+  // Steps n times and returns every referee word said meanwhile.
+  std::vector<std::string> steps(int n = 1) {
+    for (int i = 0; i < n; ++i) physics.step();
+    return words();
+  }
+  std::vector<std::string> words() {
+    std::vector<std::string> out;
+    referee.takeAnnouncements(&out);
+    return out;
+  }
+  // Steps until the play mode is pm, at most limit steps; false if it never came.
+  bool stepUntil(PlayMode pm, int limit) {
+    for (int i = 0; i < limit && world.playMode != pm; ++i) physics.step();
+    return world.playMode == pm;
+  }
+  void fullTeams() {
+    for (int side = 0; side < 2; ++side)
+      for (int u = 1; u <= World::kTeamSize; ++u) add(side, u, side == 0 ? -3.0 * u : 3.0 * u, -20, 0, u == 1);
+  }
+};
+
+bool has(const std::vector<std::string> &words, const std::string &w) {
+  for (const std::string &x : words)
+    if (x == w) return true;
+  return false;
+}
+
+}  // namespace
+
+TEST(RefereeTest, KickOffWhenBothTeamsAreCompleteOrAtOnce) {
+  RefereeSim sim(PM_BEFORE_KICK_OFF);
+  sim.settings.set("kick_off_wait", "3");
+  sim.add(0, 1, -10, 0);
+  sim.add(1, 1, 10, 0);
+  sim.steps(5);
+  EXPECT_EQ(sim.world.playMode, PM_BEFORE_KICK_OFF) << "two players are not two teams";
+  sim.fullTeams();
+  sim.world.players[World::index(0, 5)].dStamina = 100;
+  sim.steps(2);
+  EXPECT_EQ(sim.world.playMode, PM_BEFORE_KICK_OFF) << "kick_off_wait not over";
+  EXPECT_EQ(sim.steps(1), std::vector<std::string>{"kick_off_l"});
+  EXPECT_EQ(sim.world.ball.pos.x, 0.0);
+  EXPECT_EQ(sim.world.ball.pos.y, 0.0);
+  EXPECT_EQ(sim.world.players[World::index(0, 5)].dStamina, sim.settings.staminaMax) << "fresh at the kick-off";
+
+  RefereeSim now(PM_BEFORE_KICK_OFF);
+  now.referee.setKickOffNow(true);
+  EXPECT_EQ(now.steps(1), std::vector<std::string>{"kick_off_l"});
+}
+
+TEST(RefereeTest, KickOffTakenAndTheOtherTeamKeptOutOfTheCircle) {
+  RefereeSim sim(PM_BEFORE_KICK_OFF);
+  Player &l = sim.add(0, 9, -0.5, 0);
+  Player &r = sim.add(1, 9, 3, 0, 180);
+  sim.setUp("now ball 0 0\nnow play_mode kick_off_l\n");
+  EXPECT_NEAR((r.pos - sim.world.ball.pos).length(), 9.15 + sim.settings.playerSize, 1e-9);
+  sim.words();
+  sim.run(l, "(kick 50 0)");
+  EXPECT_EQ(sim.words(), std::vector<std::string>{"play_on"}) << "announced at once, mid-cycle";
+}
+
+TEST(RefereeTest, GoalScoreAndKickOffOfTheTeamThatConceded) {
+  RefereeSim sim;
+  sim.add(0, 9, 0, 20);
+  sim.add(1, 9, 20, 20);
+  sim.setUp("now ball 51 1 2.5 0\n");
+  std::vector<std::string> words = sim.steps(2);
+  EXPECT_EQ(words, std::vector<std::string>{"goal_l_1"});
+  EXPECT_EQ(sim.world.score[0], 1);
+  EXPECT_EQ(sim.world.playMode, PM_GOAL_L);
+  int t = sim.world.time;
+  words = sim.steps(49);
+  EXPECT_EQ(sim.world.time, t) << "the clock stands during the goal pause";
+  EXPECT_EQ(words, std::vector<std::string>{"kick_off_r"});
+  EXPECT_EQ(sim.world.ball.pos.x, 0.0);
+}
+
+TEST(RefereeTest, BallOutOfPlay) {
+  struct Case {
+    const char *what;
+    double x, y, vx, vy;
+    int kickerSide;  // -1: nobody touched it
+    PlayMode mode;
+    double bx, by;   // where the ball is put
+  };
+  const Case cases[] = {
+      {"over the top touch line after a left kick", 10, -33.5, 0, -2, 0, PM_KICK_IN_R, 10, -34},
+      {"over the bottom touch line after a right kick", -20, 33.5, 0, 2, 1, PM_KICK_IN_L, -20, 34},
+      {"over the right goal line wide of the post, left kick", 51.5, 15, 2, 0, 0, PM_GOAL_KICK_R, 47, 9.16},
+      {"over the right goal line, defender's touch", 51.5, -15, 2, 0, 1, PM_CORNER_KICK_L, 51.5, -33},
+      {"over the left goal line, defender's touch", -51.5, 12, -2, 0, 0, PM_CORNER_KICK_R, -51.5, 33},
+      {"over the left goal line untouched", -51.5, -12, -2, 0, -1, PM_GOAL_KICK_L, -47, -9.16},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    RefereeSim sim;
+    Player &k = sim.add(c.kickerSide == 1 ? 1 : 0, 5, c.x - 0.5, c.y);
+    sim.add(1 - k.iSide, 5, 0, 0);
+    sim.world.ball.pos = Vec2(c.x, c.y);
+    if (c.kickerSide >= 0) sim.run(k, "(kick 0 0)");
+    sim.world.ball.vel = Vec2(c.vx, c.vy);
+    k.pos = Vec2(0, 10);
+    sim.steps(2);
+    EXPECT_EQ(sim.world.playMode, c.mode) << playModeWord(sim.world.playMode);
+    EXPECT_NEAR(sim.world.ball.pos.x, c.bx, 1e-9);
+    EXPECT_NEAR(sim.world.ball.pos.y, c.by, 1e-9);
+  }
+}
+
+TEST(RefereeTest, KeepAwayAndDropBallWhenNotTaken) {
+  RefereeSim sim;
+  Player &taker = sim.add(0, 7, 10, -33);
+  Player &near = sim.add(1, 7, 12, -30, 180);
+  sim.setUp("now ball 10 -34\nnow play_mode kick_in_l\n");
+  EXPECT_NEAR((near.pos - sim.world.ball.pos).length(), 9.15 + sim.settings.playerSize, 1e-9);
+  near.pos = Vec2(11, -32);
+  sim.steps(1);
+  EXPECT_NEAR((near.pos - sim.world.ball.pos).length(), 9.15 + sim.settings.playerSize, 1e-9) << "every step";
+  EXPECT_NEAR((taker.pos - Vec2(10, -33)).length(), 0.0, 1e-9) << "the taker stays";
+  std::vector<std::string> words = sim.steps(sim.settings.dropBallTime);
+  EXPECT_EQ(words, (std::vector<std::string>{"drop_ball", "play_on"}));
+  EXPECT_EQ(sim.world.playMode, PM_PLAY_ON);
+}
+
+TEST(RefereeTest, GoalKickOnlyEndsOutsideThePenaltyArea) {
+  RefereeSim sim;
+  Player &keeper = sim.add(1, 1, 47.5, 9.16, 180, true);
+  Player &striker = sim.add(0, 9, 40, 0);
+  sim.setUp("now ball 47 9.16\nnow play_mode goal_kick_r\n");
+  EXPECT_LE(striker.pos.x, 36.0) << "opponents leave the penalty area";
+  sim.words();
+  sim.run(keeper, "(kick 100 0)");
+  EXPECT_EQ(sim.world.playMode, PM_GOAL_KICK_R);
+  EXPECT_TRUE(sim.stepUntil(PM_PLAY_ON, 20));
+  EXPECT_LT(sim.world.ball.pos.x, 36.0);
+}
+
+TEST(RefereeTest, GoalieCatchOutcomes) {
+  {
+    SCOPED_TRACE("caught outside the penalty area");
+    RefereeSim sim;
+    Player &g = sim.add(0, 1, -30, 0, 180, true);
+    sim.world.ball.pos = Vec2(-30.8, 0);
+    sim.run(g, "(catch 0)");
+    EXPECT_EQ(sim.words(), (std::vector<std::string>{"goalie_catch_ball_l", "catch_fault_l"}));
+    EXPECT_EQ(sim.steps(30), std::vector<std::string>{"free_kick_r"});
+    EXPECT_EQ(sim.world.ball.iHolder, -1);
+  }
+  {
+    SCOPED_TRACE("a team-mate's pass");
+    RefereeSim sim;
+    Player &g = sim.add(0, 1, -45, 0, 0, true);
+    Player &mate = sim.add(0, 4, -40, 0, 180);
+    sim.world.ball.pos = Vec2(-40.7, 0);
+    sim.run(mate, "(kick 30 0)");
+    sim.steps(3);
+    sim.words();
+    sim.world.ball.pos = Vec2(-44.2, 0);
+    sim.run(g, "(catch 0)");
+    EXPECT_EQ(sim.words(), (std::vector<std::string>{"goalie_catch_ball_l", "back_pass_l"}));
+    EXPECT_EQ(sim.steps(30), std::vector<std::string>{"indirect_free_kick_r"});
+  }
+  {
+    SCOPED_TRACE("an opponent's shot");
+    RefereeSim sim;
+    Player &g = sim.add(0, 1, -45, 0, 0, true);
+    Player &opp = sim.add(1, 9, -40, 0, 180);
+    sim.world.ball.pos = Vec2(-40.7, 0);
+    sim.run(opp, "(kick 30 0)");
+    sim.steps(3);
+    sim.words();
+    sim.world.ball.pos = Vec2(-44.2, 0);
+    sim.run(g, "(catch 0)");
+    EXPECT_EQ(sim.words(), (std::vector<std::string>{"goalie_catch_ball_l", "free_kick_l"}));
+  }
+}
+
+TEST(RefereeTest, OffsideWhenTheCandidatePlaysTheBall) {
+  RefereeSim sim;
+  Player &passer = sim.add(0, 6, 9.5, 0);
+  Player &runner = sim.add(0, 9, 30, 5);
+  sim.add(1, 1, 50, 0, 180, true);
+  sim.add(1, 2, 20, 0, 180);  // the second-last defender: the line is at x = 20
+  sim.setUp("now ball 10 0\n");
+  sim.run(passer, "(kick 10 0)");
+  sim.steps(1);
+  sim.world.ball.pos = runner.pos + Vec2(0.5, 0);
+  sim.words();
+  sim.run(runner, "(kick 50 0)");
+  EXPECT_EQ(sim.words(), std::vector<std::string>{"offside_l"});
+  EXPECT_NEAR(sim.world.ball.pos.x, 20, 1e-9);
+  EXPECT_NEAR(sim.world.ball.pos.y, 5, 1e-9);
+  EXPECT_EQ(sim.steps(30), std::vector<std::string>{"free_kick_r"});
+
+  RefereeSim off;
+  off.settings.set("use_offside", "0");
+  Player &p2 = off.add(0, 6, 9.5, 0);
+  Player &r2 = off.add(0, 9, 30, 5);
+  off.add(1, 2, 20, 0, 180);
+  off.setUp("now ball 10 0\n");
+  off.run(p2, "(kick 10 0)");
+  off.world.ball.pos = r2.pos + Vec2(0.5, 0);
+  off.run(r2, "(kick 50 0)");
+  EXPECT_FALSE(has(off.words(), "offside_l")) << "use_offside off";
+}
+
+TEST(RefereeTest, FreeKickFaultWhenTheTakerPlaysItTwice) {
+  RefereeSim sim;
+  Player &taker = sim.add(0, 7, -0.5, 0);
+  sim.add(1, 7, 20, 0);
+  sim.setUp("now ball 0 0\nnow play_mode free_kick_l\n");
+  sim.words();
+  sim.run(taker, "(kick 20 0)");
+  EXPECT_EQ(sim.steps(1), std::vector<std::string>{"play_on"});
+  sim.run(taker, "(dash 100)");
+  sim.steps(1);
+  sim.world.ball.pos = taker.pos + Vec2(0.5, 0);
+  sim.run(taker, "(kick 20 0)");
+  EXPECT_EQ(sim.words(), std::vector<std::string>{"free_kick_fault_l"});
+  EXPECT_EQ(sim.steps(30), std::vector<std::string>{"free_kick_r"});
+}
+
+TEST(RefereeTest, HalvesAndTimeOver) {
+  RefereeSim sim(PM_BEFORE_KICK_OFF);
+  sim.settings.set("half_time", "2");  // 20 cycles
+  sim.referee.setKickOffNow(true);
+  sim.add(0, 1, -10, 0);
+  sim.add(1, 1, 10, 0);
+  sim.steps(1);
+  ASSERT_EQ(sim.world.playMode, PM_KICK_OFF_L);
+  sim.setUp("now play_mode play_on\nnow player l 1 5 0\n");
+  std::vector<std::string> words;
+  for (int i = 0; i < 40 && sim.world.time < 20; ++i) sim.physics.step();
+  words = sim.words();
+  EXPECT_EQ(sim.world.time, 20);
+  EXPECT_TRUE(has(words, "half_time"));
+  EXPECT_EQ(sim.world.playMode, PM_BEFORE_KICK_OFF);
+  EXPECT_LT(sim.world.players[World::index(0, 1)].pos.x, 0.0) << "back in the own half";
+  EXPECT_EQ(sim.steps(1), std::vector<std::string>{"kick_off_r"});
+  EXPECT_TRUE(sim.stepUntil(PM_TIME_OVER, 30));
+  EXPECT_EQ(sim.world.time, 40);
+  words = sim.words();
+  EXPECT_TRUE(has(words, "time_up")) << "a draw without a shoot-out ends the game";
+}
+
+TEST(RefereeTest, PenaltyShootOutOnRequest) {
+  RefereeSim sim;
+  sim.settings.set("half_time", "1");
+  sim.settings.set("nr_normal_halfs", "1");
+  sim.referee.setShootOut(true);
+  for (int side = 0; side < 2; ++side)
+    for (int u = 1; u <= 3; ++u) sim.add(side, u, side == 0 ? -5.0 * u : 5.0 * u, 0, 0, u == 1);
+  sim.world.time = 9;
+  std::vector<std::string> words = sim.steps(1);
+  EXPECT_TRUE(has(words, "penalty_onfield_r"));
+  EXPECT_EQ(sim.world.playMode, PM_PENALTY_SETUP_L);
+  // The left team scores every kick; the right team never kicks.
+  for (int kick = 0; kick < 12 && sim.world.playMode != PM_TIME_OVER; ++kick) {
+    PlayMode ready = sim.world.playMode == PM_PENALTY_SETUP_L ? PM_PENALTY_READY_L : PM_PENALTY_READY_R;
+    ASSERT_TRUE(sim.stepUntil(ready, 200));
+    if (ready == PM_PENALTY_READY_L) {
+      Player *taker = nullptr;
+      for (Player &p : sim.world.players)
+        if (p.bConnected && p.iSide == 0 && (p.pos - sim.world.ball.pos).length() < 2.5) taker = &p;
+      ASSERT_NE(taker, nullptr);
+      taker->pos = sim.world.ball.pos - Vec2(0.5, 0);
+      taker->dBody = 0;
+      sim.run(*taker, "(kick 100 0)");
+      EXPECT_EQ(sim.world.playMode, PM_PENALTY_TAKEN_L);
+      sim.setUp("now ball 50 3 2 0\n");  // the shot, closer to the goal than one kick can send it
+      ASSERT_TRUE(sim.stepUntil(PM_PENALTY_SCORE_L, 100)) << playModeWord(sim.world.playMode);
+    } else {
+      ASSERT_TRUE(sim.stepUntil(PM_PENALTY_MISS_R, 300));
+    }
+    for (int i = 0; i < 50 && (sim.world.playMode == PM_PENALTY_SCORE_L || sim.world.playMode == PM_PENALTY_MISS_R); ++i)
+      sim.physics.step();
+  }
+  EXPECT_EQ(sim.world.playMode, PM_TIME_OVER);
+  EXPECT_TRUE(has(sim.words(), "penalty_winner_l"));
+  EXPECT_EQ(sim.referee.penaltyScore(0), 3) << "decided once the right team cannot catch up";
+  EXPECT_EQ(sim.referee.penaltyScore(1), 0);
+}

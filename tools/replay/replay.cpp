@@ -1,0 +1,210 @@
+// tarvilo_replay GAME_LOG OUT.html
+//
+// Makes one self-contained HTML page from a game log of tarvilo_sim: the field, the players with
+// their numbers and view directions, the ball, the play mode and the score, with play, pause, a
+// speed choice and a slider over every step. The page needs no network and opens from a file.
+// A fragment picks the first moment shown, paused: replay.html#cycle=120 or replay.html#step=400.
+//
+// The log's lines go into the page as they are, in a plain-text script block that the page's own
+// code parses line by line. Every '<' becomes the JSON escape \u003c, so no line can end the block
+// early; a line that is not valid JSON (a foreign or cut file) is skipped by the page.
+#include <fstream>
+#include <iostream>
+#include <string>
+
+namespace {
+
+const char *kHead = R"(<!DOCTYPE html>
+<html><head><meta charset="utf-8"><title>Tarvilo replay</title>
+<style>
+body { margin: 0; background: #202830; color: #e8e8e8; font: 14px sans-serif; }
+#field { display: block; }
+#bar { padding: 6px 40px; display: flex; gap: 12px; align-items: center; width: 1050px; }
+#slider { flex: 1; }
+#info { min-width: 380px; font-variant-numeric: tabular-nums; }
+</style></head>
+<body>
+<canvas id="field" width="1130" height="760"></canvas>
+<div id="bar">
+<button id="play">Play</button>
+<input id="slider" type="range" min="0" max="0" value="0">
+<select id="speed" title="speed">
+<option value="100">1x</option><option value="50">2x</option><option value="20" selected>5x</option><option value="5">20x</option>
+</select>
+<span id="info"></span>
+</div>
+<script type="text/plain" id="log">
+)";
+
+const char *kTail = R"(</script>
+<script>
+(function () {
+  'use strict';
+  // Field geometry in metres; S pixels per metre, M pixels of margin around the field.
+  var S = 10, M = 40, HL = 52.5, HW = 34;
+  var frames = [], summary = null;
+  document.getElementById('log').textContent.split('\n').forEach(function (line) {
+    line = line.trim();
+    if (!line) return;
+    var o;
+    try { o = JSON.parse(line); } catch (e) { return; }
+    if (o && typeof o.step === 'number') frames.push(o);
+    else if (o && o.result !== undefined) summary = o;
+  });
+  var names = [summary && summary.left ? summary.left : 'Left', summary && summary.right ? summary.right : 'Right'];
+  var canvas = document.getElementById('field'), g = canvas.getContext('2d');
+  var slider = document.getElementById('slider'), info = document.getElementById('info');
+  var playBtn = document.getElementById('play'), speed = document.getElementById('speed');
+  var cur = 0, timer = null;
+  slider.max = Math.max(0, frames.length - 1);
+
+  function px(x) { return M + (x + HL) * S; }
+  function py(y) { return M + (y + HW) * S; }
+  function num(v) { return typeof v === 'number' && isFinite(v) ? v : 0; }
+
+  function drawField() {
+    g.fillStyle = '#1a5c24';
+    g.fillRect(0, 0, canvas.width, canvas.height);
+    g.fillStyle = '#237a30';
+    g.fillRect(px(-HL), py(-HW), 105 * S, 68 * S);
+    g.strokeStyle = 'rgba(255,255,255,0.7)';
+    g.lineWidth = 2;
+    g.strokeRect(px(-HL), py(-HW), 105 * S, 68 * S);
+    g.beginPath(); g.moveTo(px(0), py(-HW)); g.lineTo(px(0), py(HW)); g.stroke();
+    g.beginPath(); g.arc(px(0), py(0), 9.15 * S, 0, 2 * Math.PI); g.stroke();
+    [-1, 1].forEach(function (s) {
+      var gx = s < 0 ? px(-HL) : px(HL);
+      g.strokeRect(Math.min(gx, gx - s * 16.5 * S), py(-20.16), 16.5 * S, 40.32 * S);
+      g.strokeRect(Math.min(gx, gx - s * 5.5 * S), py(-9.16), 5.5 * S, 18.32 * S);
+      g.fillStyle = '#c8c8c8';
+      g.fillRect(Math.min(gx, gx + s * 2 * S), py(-7.01), 2 * S, 14.02 * S);
+    });
+  }
+
+  function drawPlayer(p) {
+    var x = px(num(p.x)), y = py(num(p.y)), left = p.side === 'l';
+    var body = num(p.body) * Math.PI / 180, head = (num(p.body) + num(p.neck)) * Math.PI / 180;
+    var r = 10;
+    // The view direction as a thin line, the body direction as a short thick tick on the rim.
+    g.strokeStyle = 'rgba(20,20,40,0.6)';
+    g.lineWidth = 1.5;
+    g.beginPath(); g.moveTo(x + r * Math.cos(head), y + r * Math.sin(head));
+    g.lineTo(x + (r + 22) * Math.cos(head), y + (r + 22) * Math.sin(head)); g.stroke();
+    g.fillStyle = p.goalie ? (left ? '#b88f1c' : '#7a1f9c') : (left ? '#f2d04b' : '#4b8df2');
+    g.beginPath(); g.arc(x, y, r, 0, 2 * Math.PI); g.fill();
+    g.strokeStyle = '#101820';
+    g.lineWidth = 1;
+    g.stroke();
+    g.lineWidth = 4;
+    g.beginPath(); g.moveTo(x + (r - 3) * Math.cos(body), y + (r - 3) * Math.sin(body));
+    g.lineTo(x + (r + 4) * Math.cos(body), y + (r + 4) * Math.sin(body)); g.stroke();
+    g.fillStyle = '#101820';
+    g.font = 'bold 11px sans-serif';
+    g.textAlign = 'center';
+    g.textBaseline = 'middle';
+    g.fillText(String(num(p.unum)), x, y + 0.5);
+  }
+
+  function show(i) {
+    if (!frames.length) {
+      drawField();
+      info.textContent = 'The game log holds no steps.';
+      return;
+    }
+    cur = Math.max(0, Math.min(frames.length - 1, i));
+    var f = frames[cur];
+    drawField();
+    (f.players || []).forEach(drawPlayer);
+    var b = f.ball || {};
+    g.fillStyle = '#ffffff';
+    g.strokeStyle = '#000000';
+    g.lineWidth = 1;
+    g.beginPath(); g.arc(px(num(b.x)), py(num(b.y)), 5, 0, 2 * Math.PI); g.fill(); g.stroke();
+    var score = f.score || [0, 0];
+    var text = names[0] + ' ' + num(score[0]) + ' - ' + num(score[1]) + ' ' + names[1] + '    cycle ' + num(f.cycle) +
+               '    ' + String(f.mode);
+    g.fillStyle = '#e8e8e8';
+    g.font = '16px sans-serif';
+    g.textAlign = 'left';
+    g.textBaseline = 'middle';
+    g.fillText(text, M, M / 2);
+    slider.value = cur;
+    info.textContent = text + '    step ' + num(f.step) + ' of ' + (frames.length - 1);
+  }
+
+  function stop() {
+    if (timer !== null) clearTimeout(timer);
+    timer = null;
+    playBtn.textContent = 'Play';
+  }
+  function tick() {
+    if (cur >= frames.length - 1) { stop(); return; }
+    show(cur + 1);
+    timer = setTimeout(tick, Number(speed.value));
+  }
+  playBtn.addEventListener('click', function () {
+    if (timer !== null) { stop(); return; }
+    if (cur >= frames.length - 1) show(0);
+    playBtn.textContent = 'Pause';
+    timer = setTimeout(tick, Number(speed.value));
+  });
+  slider.addEventListener('input', function () { stop(); show(Number(slider.value)); });
+
+  // #cycle=N shows the first step of cycle N, #step=N that step.
+  function fromHash() {
+    var m = /^#(cycle|step)=(\d+)$/.exec(location.hash);
+    if (!m) return 0;
+    var n = Number(m[2]);
+    for (var k = 0; k < frames.length; ++k)
+      if ((m[1] === 'cycle' ? frames[k].cycle : frames[k].step) >= n) return k;
+    return frames.length - 1;
+  }
+  window.addEventListener('hashchange', function () { stop(); show(fromHash()); });
+  show(fromHash());
+})();
+</script>
+</body></html>
+)";
+
+}  // namespace
+
+int main(int argc, char **argv) {
+  if (argc != 3) {
+    std::cerr << "usage: tarvilo_replay GAME_LOG OUT.html\n";
+    return 2;
+  }
+  std::ifstream in(argv[1]);
+  if (!in) {
+    std::cerr << "(replay) cannot read " << argv[1] << "\n";
+    return 1;
+  }
+  std::ofstream out(argv[2], std::ios::out | std::ios::trunc);
+  if (!out) {
+    std::cerr << "(replay) cannot write " << argv[2] << "\n";
+    return 1;
+  }
+  out << kHead;
+  std::string line, safe;
+  long lines = 0;
+  while (std::getline(in, line)) {
+    safe.clear();
+    for (char c : line) {
+      if (c == '<') safe += "\\u003c";
+      else if (c != '\r') safe += c;
+    }
+    out << safe << '\n';
+    ++lines;
+  }
+  if (in.bad()) {
+    std::cerr << "(replay) error reading " << argv[1] << "\n";
+    return 1;
+  }
+  out << kTail;
+  out.close();
+  if (!out) {
+    std::cerr << "(replay) error writing " << argv[2] << "\n";
+    return 1;
+  }
+  std::cout << "replay of " << lines << " lines: " << argv[2] << "\n";
+  return 0;
+}
