@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 #include <iostream>
+#include <limits>
 
 #include "Parse.h"
 
@@ -26,7 +27,7 @@ bool Time::setTimeStopped(int iTime) {
 
 bool Time::updateTime(int iTime) {
   if (m_iTime == iTime) {
-    m_iStopped++;
+    if (m_iStopped < std::numeric_limits<int>::max()) m_iStopped++;
   } else {
     m_iTime = iTime;
     m_iStopped = 0;
@@ -34,15 +35,25 @@ bool Time::updateTime(int iTime) {
   return true;
 }
 
+namespace {
+// Cycle numbers come from server text and may be absurd; time arithmetic is done in 64 bits and
+// saturates instead of overflowing.
+int saturate(long long l) {
+  return static_cast<int>(std::clamp<long long>(l, std::numeric_limits<int>::min(),
+                                                std::numeric_limits<int>::max()));
+}
+}  // namespace
+
 int Time::getTimeDifference(Time t) const {
-  if (m_iTime < t.m_iTime) return m_iTime - t.m_iTime - t.m_iStopped;
-  if (m_iTime == t.m_iTime) return m_iStopped - t.m_iStopped;
-  return m_iTime - t.m_iTime;
+  const long long lTime = m_iTime, lOther = t.m_iTime;
+  if (lTime < lOther) return saturate(lTime - lOther - t.m_iStopped);
+  if (lTime == lOther) return saturate(static_cast<long long>(m_iStopped) - t.m_iStopped);
+  return saturate(lTime - lOther);
 }
 
 Time Time::getTimeAddedWith(int iCycles) const {
-  int iTime = m_iTime;
-  int iStopped = m_iStopped;
+  long long iTime = m_iTime;
+  long long iStopped = m_iStopped;
   if (iCycles > 0) {
     // While the clock stands still, later cycles are more stopped cycles.
     if (iStopped > 0)
@@ -50,16 +61,16 @@ Time Time::getTimeAddedWith(int iCycles) const {
     else
       iTime += iCycles;
   } else if (iStopped <= 0) {
-    iTime = std::max(iTime + iCycles, 0);
+    iTime = std::max(iTime + iCycles, 0LL);
   } else if (iStopped + iCycles >= 0) {
-    iTime = std::max(iTime, 0);
+    iTime = std::max(iTime, 0LL);
     iStopped += iCycles;
   } else {
     // Going back past the stopped cycles continues into the running cycles before them.
-    iTime = std::max(iTime + iStopped + iCycles, 0);
+    iTime = std::max(iTime + iStopped + iCycles, 0LL);
     iStopped = 0;
   }
-  return Time(iTime, iStopped);
+  return Time(saturate(iTime), saturate(iStopped));
 }
 
 bool Time::addToTime(int iCycles) {
@@ -69,7 +80,9 @@ bool Time::addToTime(int iCycles) {
 
 Time Time::operator+(const int &i) const { return getTimeAddedWith(i); }
 
-Time Time::operator+(Time t) const { return Time(m_iTime + t.m_iTime, t.m_iStopped); }
+Time Time::operator+(Time t) const {
+  return Time(saturate(static_cast<long long>(m_iTime) + t.m_iTime), t.m_iStopped);
+}
 
 Time Time::operator-(const int &i) const { return getTimeAddedWith(-i); }
 
@@ -81,14 +94,14 @@ void Time::operator=(const int &i) {
 }
 
 void Time::operator+=(Time t) {
-  updateTime(m_iTime + t.m_iTime);
+  updateTime(saturate(static_cast<long long>(m_iTime) + t.m_iTime));
   m_iStopped = t.m_iStopped;
 }
 
 void Time::operator+=(const int &i) { addToTime(i); }
 
 void Time::operator-=(Time t) {
-  updateTime(m_iTime - t.m_iTime);
+  updateTime(saturate(static_cast<long long>(m_iTime) - t.m_iTime));
   m_iStopped = 0;
 }
 

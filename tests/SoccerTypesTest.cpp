@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <fstream>
+#include <limits>
 #include <set>
 #include <sstream>
 #include <string>
@@ -596,4 +597,14 @@ TEST(SoccerTypesTest, FeatureDefaultsAndFields) {
   EXPECT_EQ(f.getObject(), OBJECT_OPPONENT_4);
   EXPECT_EQ(f.getInfo(), 17);
   EXPECT_EQ(f.getVec(), VecPosition(1, 2));
+}
+
+TEST(SoccerTypesTest, TimeArithmeticSaturatesOnAbsurdCycles) {
+  // Cycle numbers read from server text may be anything; the arithmetic must not overflow.
+  const int iMax = std::numeric_limits<int>::max();
+  EXPECT_EQ(Time(-iMax, 0).getTimeDifference(Time(iMax, 3)), std::numeric_limits<int>::min());
+  EXPECT_EQ(Time(iMax, 0).getTimeDifference(Time(-iMax, 0)), iMax);
+  EXPECT_EQ((Time(iMax, 0) + 5).getTime(), iMax);
+  EXPECT_EQ((Time(iMax, 0) + Time(10, 2)).getTime(), iMax);
+  EXPECT_EQ((Time(5, 0) - 10).getTime(), 0);
 }
