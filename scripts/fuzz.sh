@@ -26,7 +26,8 @@ while IFS= read -r target; do
   dirs=("$corpus")
   [ -d "$seeds" ] && dirs+=("$seeds")
   echo "== $name: ${seconds}s"
-  if ! "$target" -max_total_time="$seconds" -max_len=8192 -artifact_prefix="$artifacts" "${dirs[@]}" \
+  # A fixed seed makes the run repeatable: what CI finds, a developer finds again.
+  if ! "$target" -seed="${FUZZ_SEED:-1}" -max_total_time="$seconds" -max_len=8192 -artifact_prefix="$artifacts" "${dirs[@]}" \
       >"build/fuzz/$name.log" 2>&1; then
     echo "$name found a crash; see build/fuzz/$name.log and $artifacts"
     tail -n 30 "build/fuzz/$name.log"

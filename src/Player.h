@@ -83,10 +83,11 @@ class Player : public BasicPlayer {
   Formations *formations;
   bool bContLoop;  // the main loop and the console run while it is true
   Time m_timeLastSay;
-  ObjectT m_objMarkOpp;
-  ObjectT m_objPassOption;
-  int m_iPenaltyNr;
-  ActionT m_actionPrev;
+  // Used by the behaviours and the penalty routine that arrive later.
+  [[maybe_unused]] ObjectT m_objMarkOpp;
+  [[maybe_unused]] ObjectT m_objPassOption;
+  [[maybe_unused]] int m_iPenaltyNr;
+  [[maybe_unused]] ActionT m_actionPrev;
 };
 
 // The console thread's body.
