@@ -7,20 +7,12 @@
 #include "PlayerSettings.h"
 #include "ServerSettings.h"
 #include "WorldModel.h"
-#include "support/UdpPeer.h"
+#include "support/AgentRig.h"
 
 namespace {
 
-// A sender wired to a world model and a loopback peer standing in for the server.
-struct SenderRig {
-  ServerSettings ss;
-  PlayerSettings ps;
-  Formations fs{"", FT_433_OFFENSIVE, 2};
-  WorldModel wm{&ss, &ps, &fs};
-  UdpPeer server;
-  Connection c{"127.0.0.1", server.port(), 4096};
-  ActHandler act{&c, &wm, &ss};
-
+// The sender of team-mate 3 in cycle 10.
+struct SenderRig : AgentRig {
   SenderRig() {
     wm.setPlayerNumber(3);
     wm.setTimeLastSenseMessage(Time(10, 0));

@@ -15,19 +15,12 @@
 #include "PlayerSettings.h"
 #include "ServerSettings.h"
 #include "WorldModel.h"
-#include "support/UdpPeer.h"
+#include "support/AgentRig.h"
 
 namespace {
 
-// A reader wired to a world model, with a loopback peer standing in for the server.
-struct ReaderRig {
-  ServerSettings ss;
-  PlayerSettings ps;
-  Formations fs{"", FT_433_OFFENSIVE, 2};
-  WorldModel wm{&ss, &ps, &fs};
-  UdpPeer server;
-  Connection c{"127.0.0.1", server.port(), 4096};
-  ActHandler act{&c, &wm, &ss};
+// The reader of an agent, beside its world model and sender.
+struct ReaderRig : AgentRig {
   SenseHandler sh{&c, &wm, &ss, &ps};
 
   ~ReaderRig() {
@@ -40,14 +33,6 @@ struct ReaderRig {
     return sh.analyzeMessage(buf.data());
   }
 };
-
-std::vector<std::string> fixtureLines(const std::string &strFile) {
-  std::ifstream is(std::string(TARVILO_FIXTURES_DIR) + "/server-v11/" + strFile);
-  std::vector<std::string> lines;
-  for (std::string line; std::getline(is, line);)
-    if (!line.empty()) lines.push_back(line);
-  return lines;
-}
 
 }  // namespace
 

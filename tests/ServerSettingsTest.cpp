@@ -14,16 +14,9 @@
 #include "SenseHandler.h"
 #include "ServerSettings.h"
 #include "WorldModel.h"
+#include "support/Fixtures.h"
 
 namespace {
-
-std::vector<std::string> fixtureLines(const char *strName) {
-  std::ifstream in(std::string(TARVILO_FIXTURES_DIR) + "/server-v11/" + strName);
-  std::vector<std::string> lines;
-  for (std::string strLine; std::getline(in, strLine);)
-    if (!strLine.empty()) lines.push_back(strLine);
-  return lines;
-}
 
 // The parsers take a writable text; a vector sized exactly to the text lets the sanitizer build
 // catch any read past its end.

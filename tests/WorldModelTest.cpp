@@ -13,25 +13,11 @@
 #include "Formations.h"
 #include "PlayerSettings.h"
 #include "ServerSettings.h"
+#include "support/AgentWorld.h"
 
 namespace {
 
-const std::string ShippedFormations = std::string(TARVILO_SOURCE_DIR) + "/data/formations.conf";
-
-// One agent's store: team-mate 3 of "Tarvilo" on the given side.
-struct World {
-  ServerSettings ss;
-  PlayerSettings ps;
-  Formations fs{ShippedFormations.c_str(), FT_433_OFFENSIVE, 2};
-  WorldModel wm{&ss, &ps, &fs};
-
-  explicit World(SideT side = SIDE_LEFT) {
-    wm.setTeamName("Tarvilo");
-    wm.setSide(side);
-    wm.setPlayerNumber(3);
-    wm.setAgentObjectType(OBJECT_TEAMMATE_3);
-  }
-};
+using World = AgentWorld;
 
 }  // namespace
 

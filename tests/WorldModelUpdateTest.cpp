@@ -13,6 +13,7 @@
 #include "PlayerSettings.h"
 #include "ServerSettings.h"
 #include "WorldModel.h"
+#include "support/AgentWorld.h"
 
 // Sets the processed message times directly, as the update would before reading a text.
 class WorldModelTestAccess {
@@ -22,32 +23,11 @@ class WorldModelTestAccess {
 
 namespace {
 
-const std::string ShippedFormations = std::string(TARVILO_SOURCE_DIR) + "/data/formations.conf";
-
-std::vector<std::string> fixtureLines(const char *strFile) {
-  std::ifstream in(std::string(TARVILO_FIXTURES_DIR) + "/server-v11/" + strFile);
-  std::vector<std::string> lines;
-  for (std::string line; std::getline(in, line);)
-    if (!line.empty()) lines.push_back(line);
-  return lines;
-}
-
 int cycleOf(const std::string &msg) { return std::atoi(msg.c_str() + msg.find(' ') + 1); }
 
-// One agent's store: team-mate 3 of "Tarvilo" on the left, playing on.
-struct World {
-  ServerSettings ss;
-  PlayerSettings ps;
-  Formations fs{ShippedFormations.c_str(), FT_433_OFFENSIVE, 2};
-  WorldModel wm{&ss, &ps, &fs};
-
-  explicit World(SideT side = SIDE_LEFT) {
-    wm.setTeamName("Tarvilo");
-    wm.setSide(side);
-    wm.setPlayerNumber(3);
-    wm.setAgentObjectType(OBJECT_TEAMMATE_3);
-    wm.setPlayMode(PM_PLAY_ON);
-  }
+// One agent's store: team-mate 3 of "Tarvilo", playing on.
+struct World : AgentWorld {
+  explicit World(SideT side = SIDE_LEFT) : AgentWorld(side) { wm.setPlayMode(PM_PLAY_ON); }
 
   // Reads one visual text as seen in cycle iCycle, the current time being that cycle too.
   void see(const std::string &msg, int iCycle) {
