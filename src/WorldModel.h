@@ -514,6 +514,9 @@ class WorldModel {
   void showQueuedCommands(std::ostream &os) const;
 
  private:
+  // The member of set closest to pos, leaving out objSkip; shared by both getClosestInSetTo.
+  ObjectT closestInSetTo(ObjectSetT set, VecPosition pos, ObjectT objSkip, double *dDist,
+                         double dConfThr);
   // The player record of a known player or a goalkeeper alias; none for anything else.
   PlayerObject *getPlayerPtr(ObjectT o);
   const PlayerObject *getPlayerPtr(ObjectT o) const;

@@ -15,31 +15,22 @@
 
 ObjectT WorldModel::getClosestInSetTo(ObjectSetT set, ObjectT objTarget, double *dDist,
                                       double dConfThr) {
-  VecPosition posTarget = getGlobalPosition(objTarget);
-  ObjectT objClosest = OBJECT_ILLEGAL;
-  double dClosest = 1000.0;
-  int iIndex;
-  for (ObjectT o = iterateObjectStart(iIndex, set, dConfThr); o != OBJECT_ILLEGAL;
-       o = iterateObjectNext(iIndex, set, dConfThr)) {
-    if (o == objTarget) continue;
-    double d = getGlobalPosition(o).getDistanceTo(posTarget);
-    if (d < dClosest) {
-      dClosest = d;
-      objClosest = o;
-    }
-  }
-  iterateObjectDone(iIndex);
-  if (dDist != nullptr) *dDist = dClosest;
-  return objClosest;
+  return closestInSetTo(set, getGlobalPosition(objTarget), objTarget, dDist, dConfThr);
 }
 
 ObjectT WorldModel::getClosestInSetTo(ObjectSetT set, VecPosition pos, double *dDist,
                                       double dConfThr) {
+  return closestInSetTo(set, pos, OBJECT_ILLEGAL, dDist, dConfThr);
+}
+
+ObjectT WorldModel::closestInSetTo(ObjectSetT set, VecPosition pos, ObjectT objSkip,
+                                   double *dDist, double dConfThr) {
   ObjectT objClosest = OBJECT_ILLEGAL;
   double dClosest = 1000.0;
   int iIndex;
   for (ObjectT o = iterateObjectStart(iIndex, set, dConfThr); o != OBJECT_ILLEGAL;
        o = iterateObjectNext(iIndex, set, dConfThr)) {
+    if (o == objSkip) continue;
     double d = getGlobalPosition(o).getDistanceTo(pos);
     if (d < dClosest) {
       dClosest = d;

@@ -9,6 +9,7 @@
 #include "ServerSettings.h"
 #include "SoccerCommand.h"
 #include "WorldModel.h"
+#include "support/AgentWorld.h"
 
 // Sets the processed see time directly, as the update does before reading a visual text.
 class WorldModelTestAccess {
@@ -18,19 +19,7 @@ class WorldModelTestAccess {
 
 namespace {
 
-struct World {
-  ServerSettings ss;
-  PlayerSettings ps;
-  WorldModel wm{&ss, &ps, nullptr};
-
-  World() {
-    Random::reset();
-    wm.setTeamName("Tarvilo");
-    wm.setSide(SIDE_LEFT);
-    wm.setPlayerNumber(5);
-    wm.setAgentObjectType(OBJECT_TEAMMATE_5);
-    wm.setPlayMode(PM_PLAY_ON);
-  }
+struct World : PlainAgentWorld {
 
   // The agent's believed state, body and neck alike.
   void placeAgent(VecPosition pos, AngDeg angNeck, VecPosition vel, Time t) {

@@ -8,23 +8,12 @@
 #include "Random.h"
 #include "ServerSettings.h"
 #include "WorldModel.h"
+#include "support/AgentWorld.h"
 
 namespace {
 
 // A left agent, playing on, fed generated server texts through the update of the main loop.
-struct World {
-  ServerSettings ss;
-  PlayerSettings ps;
-  WorldModel wm{&ss, &ps, nullptr};
-
-  World() {
-    Random::reset();
-    wm.setTeamName("Tarvilo");
-    wm.setSide(SIDE_LEFT);
-    wm.setPlayerNumber(5);
-    wm.setAgentObjectType(OBJECT_TEAMMATE_5);
-    wm.setPlayMode(PM_PLAY_ON);
-  }
+struct World : PlainAgentWorld {
 
   void cycle(int t, const ViewGenerator::Pose &pose, const char *strWidth = "normal") {
     sense(t, pose, strWidth);

@@ -3,6 +3,7 @@
 
 #include "Formations.h"
 #include "PlayerSettings.h"
+#include "Random.h"
 #include "ServerSettings.h"
 #include "WorldModel.h"
 #include "Fixtures.h"
@@ -19,6 +20,23 @@ struct AgentWorld {
     wm.setSide(side);
     wm.setPlayerNumber(3);
     wm.setAgentObjectType(OBJECT_TEAMMATE_3);
+  }
+};
+
+// Team-mate 5 of "Tarvilo" on the left, playing on, without formations, with the random source
+// of the localisation started afresh: what the localisation and estimation tests feed texts to.
+struct PlainAgentWorld {
+  ServerSettings ss;
+  PlayerSettings ps;
+  WorldModel wm{&ss, &ps, nullptr};
+
+  PlainAgentWorld() {
+    Random::reset();
+    wm.setTeamName("Tarvilo");
+    wm.setSide(SIDE_LEFT);
+    wm.setPlayerNumber(5);
+    wm.setAgentObjectType(OBJECT_TEAMMATE_5);
+    wm.setPlayMode(PM_PLAY_ON);
   }
 };
 
