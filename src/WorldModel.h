@@ -501,7 +501,9 @@ class WorldModel {
                                               AngDeg *angBodyIn = nullptr);
 
   // ---------------------------------------------------------------------- drawing log (stubs)
-  // The drawing log's lines of the main loop; they draw nothing yet.
+  // The drawing log's lines; they draw nothing yet.
+  bool logLine(int iLogLevel, VecPosition pos1, VecPosition pos2, bool bAll = false);
+  bool logCircle(int iLogLevel, VecPosition pos, double dRadius, bool bAll = false);
   bool logDrawInfo(int iLogLevel);
   bool logDrawBallInfo(int iLogLevel);
   bool logCoordInfo(int iLogLevel);
