@@ -20,9 +20,20 @@ const std::size_t kMaxDatagram = 8192;  // the real server reads at most this mu
 const int kLoopStepMs = 10;
 const int kLateStepMs = 10;  // a real-time step this much after its time is reported
 
-bool hasCommand(const std::vector<Command> &cmds, bool done) {
+// A command that plays: the body, the neck, the view, the voice, the arm and the attention, not
+// the settings of the session (clang, ear, compression, ...) nor (done).
+bool playsTheGame(const std::vector<Command> &cmds) {
+  static const CommandKind kPlay[] = {CMD_DASH,        CMD_TURN,    CMD_TURN_NECK,  CMD_KICK,
+                                      CMD_CATCH,       CMD_TACKLE,  CMD_MOVE,       CMD_SAY,
+                                      CMD_CHANGE_VIEW, CMD_POINTTO, CMD_ATTENTIONTO};
   for (const Command &c : cmds)
-    if ((c.kind == CMD_DONE) == done) return true;
+    if (std::find(std::begin(kPlay), std::end(kPlay), c.kind) != std::end(kPlay)) return true;
+  return false;
+}
+
+bool hasDone(const std::vector<Command> &cmds) {
+  for (const Command &c : cmds)
+    if (c.kind == CMD_DONE) return true;
   return false;
 }
 }  // namespace
@@ -366,12 +377,12 @@ void Server::readClient(int idx) {
     const std::size_t len = static_cast<std::size_t>(n);
     m_peek.clear();
     parseCommands(data, len, &m_peek);
-    m_traffic.arrived(idx, hasCommand(m_peek, false));
+    m_traffic.arrived(idx, playsTheGame(m_peek));
     const auto now = std::chrono::steady_clock::now();
     Link::Clock::time_point due;
     if (!m_link.pass(idx, Link::FROM_PLAYER, now, &due)) {
       m_traffic.lost(idx, false);
-      if (hasCommand(m_peek, true)) m_bAnswerLost[idx] = true;
+      if (hasDone(m_peek)) m_bAnswerLost[idx] = true;
     } else if (due > now) {
       m_link.hold(idx, Link::FROM_PLAYER, due, data, len);
     } else {
@@ -554,7 +565,7 @@ void Server::handleCommands(int idx, const char *data, std::size_t len) {
   m_gameLog.addCommands(idx, data, len);
   m_cmds.clear();
   bool ok = parseCommands(data, len, &m_cmds);
-  if (hasCommand(m_cmds, false)) m_traffic.delivered(idx, std::chrono::steady_clock::now());
+  if (playsTheGame(m_cmds)) m_traffic.delivered(idx, std::chrono::steady_clock::now());
   bool bye = false;
   for (const Command &c : m_cmds) {
     m_replies.clear();

@@ -8,13 +8,14 @@
 //
 // - How often a player answered: of the cycles whose body sense (and, in synchronous mode,
 //   think) reached it, those in which it sent anything, and those in which it sent a command
-//   other than (done). Counted where its datagrams reach the simulator, before any loss.
+//   that plays (body, neck, view, say, point, attention; not (done) nor session settings such
+//   as clang). Counted where its datagrams reach the simulator, before any loss.
 // - Late cycles: cycles in which a player that was playing had no command carried out because
 //   its command for the cycle came after the step. Commands carry no cycle number, so lateness
 //   is read from arrival times: a player that sent commands in cycle t-1 and none in cycle t is
-//   late in t when, in cycle t+1, two or more command datagrams arrive, or the first arrives
-//   before it could have been an answer to cycle t+1 (before the first visual message of t+1
-//   was sent to it, and in the first half of the cycle). An agent that sent nothing in t and
+//   late in t when, in cycle t+1, two or more datagrams with such commands arrive, or the first
+//   arrives before it could have been an answer to cycle t+1 (before the first visual message of
+//   t+1 was sent to it, and in the first half of the cycle). An agent that sent nothing in t and
 //   answers a visual message of t+1 quickly is not counted; one that answers a body sense at
 //   once after a silent cycle would be. In synchronous mode, where every answer comes at once,
 //   only the second command tells.
@@ -25,7 +26,7 @@ class Traffic {
   struct Counts {
     int iInformed = 0;  // cycles in which what the player needs to act reached it
     int iAnswered = 0;  // of those, cycles in which it sent any datagram
-    int iActed = 0;     // of those, cycles in which it sent a command other than (done)
+    int iActed = 0;     // of those, cycles in which it sent a command that plays
     int iLate = 0;      // late cycles, as above
     int iLostTo = 0;    // datagrams to the player that the link lost
     int iLostFrom = 0;  // datagrams from the player that the link lost
@@ -42,9 +43,10 @@ class Traffic {
   void senseBodySent(int idx, bool bDelivered);
   void thinkSent(int idx, bool bDelivered);
   void seeSent(int idx, bool bDelivered, Clock::time_point now);
-  // A datagram from the player reached the simulator (it may still be lost on the link).
+  // A datagram from the player reached the simulator (it may still be lost on the link);
+  // bCommand: it holds a command that plays.
   void arrived(int idx, bool bCommand);
-  // A command datagram from the player takes effect now.
+  // A datagram of the player with a command that plays takes effect now.
   void delivered(int idx, Clock::time_point now);
   void lost(int idx, bool bToPlayer);
 

@@ -96,7 +96,6 @@ TEST(TrafficTest, ACommandAfterTheStepIsALateCycleInTheSummary) {
     ASSERT_TRUE(sim.ok());
     TestClient c;
     ASSERT_FALSE(c.init(sim.port(), "(init Slow (version 11))").empty());
-    c.untilThink();
     for (int i = 0; i < 12; ++i) {
       if (i == 5) {
         c.send("(done)");
