@@ -40,7 +40,8 @@ const char *optionsHelp() {
          "  --help               this text\n"
          "\n"
          "Scenario lines (file or control message): CYCLE play_mode WORD | CYCLE ball X Y [VX VY] |\n"
-         "CYCLE player l|r UNUM X Y [VX VY [BODY [NECK]]], with CYCLE a number or \"now\".\n";
+         "CYCLE player l|r UNUM X Y [VX VY [BODY [NECK]]] | CYCLE see_phase l|r UNUM TICKS, with CYCLE\n"
+         "a number or \"now\"; TICKS (0 to 7) are the visual ticks since the player's last see.\n";
 }
 
 bool parseOptions(int argc, const char *const *argv, Options *opt, std::string *error) {

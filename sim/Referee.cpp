@@ -13,7 +13,8 @@ const double kHalfLength = 52.5, kHalfWidth = 34.0;
 const double kPenaltyAreaX = 36.0, kPenaltyAreaY = 20.16;  // 16.5 m deep, 40.32 m wide
 const double kGoalAreaX = 47.0, kGoalAreaY = 9.16;         // 5.5 m deep, 18.32 m wide
 const double kKeepAway = 9.15;
-const int kGoalPause = 50;   // steps of goal_l / goal_r
+// The real server's kick-off after a goal comes on the 51st step of goal_l / goal_r.
+const int kGoalPause = 51;
 const int kFaultPause = 30;  // steps of offside, back pass and the other fault pauses
 
 int sideOfMode(PlayMode pm) {
@@ -63,6 +64,8 @@ void Referee::setPlayMode(PlayMode pm) {
   if (pm == m_world.playMode) return;
   m_world.playMode = pm;
   m_iModeSteps = 0;
+  m_iStuckSteps = 0;
+  m_stuckCentre = m_world.ball.pos;
   for (Player &p : m_world.players) p.iGoalieMoves = 0;
   // A goal is announced with the new score instead of its plain word.
   if (pm != PM_GOAL_L && pm != PM_GOAL_R) announce(playModeWord(pm));
@@ -73,15 +76,21 @@ void Referee::setPlayMode(PlayMode pm) {
     m_iTaker = -1;
     m_bIndirect = pm == PM_INDIRECT_FREE_KICK_L || pm == PM_INDIRECT_FREE_KICK_R;
     m_restartBall = m_world.ball.pos;
-    keepAway();
+    // The real server clears the penalty area for a goal kick only from the next step on.
+    if (!isGoalKick(pm)) keepAway();
   }
 }
 
-void Referee::announce(const std::string &word) { m_announcements.push_back(word); }
+void Referee::announce(const std::string &word) {
+  m_announcements.push_back(word);
+  m_announcementTimes.push_back(m_world.time);
+}
 
-void Referee::takeAnnouncements(std::vector<std::string> *out) {
+void Referee::takeAnnouncements(std::vector<std::string> *out, std::vector<int> *times) {
   out->insert(out->end(), m_announcements.begin(), m_announcements.end());
+  if (times != nullptr) times->insert(times->end(), m_announcementTimes.begin(), m_announcementTimes.end());
   m_announcements.clear();
+  m_announcementTimes.clear();
 }
 
 // ---- touches --------------------------------------------------------------------------------
@@ -264,7 +273,7 @@ void Referee::afterStep() {
     if (m_iModeSteps >= kFaultPause) restartAfterPause();
     return;
   }
-  if (checkGoal() || checkBallOut()) return;
+  if (checkGoal() || checkBallOut() || checkStuckBall()) return;
 
   if (endsOnKick(pm) || isGoalKick(pm)) {
     const int side = sideOfMode(pm);
@@ -332,6 +341,18 @@ bool Referee::checkBallOut() {
     return true;
   }
   return false;
+}
+
+bool Referee::checkStuckBall() {
+  const Vec2 b = m_world.ball.pos;
+  if (m_world.playMode != PM_PLAY_ON || (b - m_stuckCentre).length() > m_settings.ballStuckArea) {
+    m_stuckCentre = b;
+    m_iStuckSteps = 0;
+    return false;
+  }
+  if (++m_iStuckSteps < m_settings.dropBallTime) return false;
+  dropBall();
+  return true;
 }
 
 void Referee::dropBall() {

@@ -30,8 +30,9 @@ class Referee {
   // touch history, the restart taker, the keep-away distance).
   void setPlayMode(PlayMode pm);
   void announce(const std::string &word);
-  // Moves the announced words into *out, oldest first.
-  void takeAnnouncements(std::vector<std::string> *out);
+  // Moves the announced words into *out, oldest first; *times, when given, gets the cycle each
+  // was announced in (a step that ends a pause announces before the clock moves on).
+  void takeAnnouncements(std::vector<std::string> *out, std::vector<int> *times = nullptr);
 
   // An effective kick or tackle by this player.
   void onKick(const Player &p);
@@ -61,6 +62,7 @@ class Referee {
   void endMatch(const char *word);
   bool checkGoal();
   bool checkBallOut();
+  bool checkStuckBall();
   void dropBall();
   void restartAfterPause();
   void keepAway();
@@ -85,6 +87,7 @@ class Referee {
   const Settings &m_settings;
   Rng &m_rng;
   std::vector<std::string> m_announcements;
+  std::vector<int> m_announcementTimes;
 
   bool m_bKickOffNow = false;
   bool m_bShootOut = false;
@@ -100,6 +103,8 @@ class Referee {
   bool m_bOffside[World::kMaxPlayers] = {};  // offside candidates and where each stood
   Vec2 m_offsidePoint[World::kMaxPlayers];
   Vec2 m_restartBall;           // where the ball goes at the end of a pause
+  Vec2 m_stuckCentre;           // play_on: where the ball has stayed since m_iStuckSteps steps
+  int m_iStuckSteps = 0;
 
   // Penalty shoot-out.
   bool m_bPenalties = false;

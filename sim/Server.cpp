@@ -516,12 +516,13 @@ void Server::applyScenario() { m_scenario.applyDue(m_world, m_referee); }
 
 void Server::flushAnnouncements() {
   m_announcements.clear();
-  m_referee.takeAnnouncements(&m_announcements);
-  for (const std::string &word : m_announcements) {
+  m_announcementTimes.clear();
+  m_referee.takeAnnouncements(&m_announcements, &m_announcementTimes);
+  for (std::size_t k = 0; k < m_announcements.size(); ++k) {
     std::string msg = "(hear ";
-    fmt::appendInt(msg, m_world.time);
+    fmt::appendInt(msg, m_announcementTimes[k]);
     msg += " referee ";
-    msg += word;
+    msg += m_announcements[k];
     msg += ')';
     for (int i = 0; i < World::kMaxPlayers; ++i)
       if (m_world.players[i].bConnected) sendTo(i, msg);

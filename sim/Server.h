@@ -113,6 +113,7 @@ class Server {
   std::string m_serverParamMsg, m_playerParamMsg;
   std::vector<std::string> m_typeMsgs;
   std::vector<std::string> m_announcements;
+  std::vector<int> m_announcementTimes;
   std::string m_buf;             // message being built
   std::vector<char> m_recv;      // receive buffer
   std::vector<Command> m_cmds;

@@ -92,7 +92,9 @@ TEST(RefereeTest, GoalScoreAndKickOffOfTheTeamThatConceded) {
   int t = sim.world.time;
   words = sim.steps(49);
   EXPECT_EQ(sim.world.time, t) << "the clock stands during the goal pause";
-  EXPECT_EQ(words, std::vector<std::string>{"kick_off_r"});
+  EXPECT_TRUE(words.empty()) << "the pause lasts 50 steps after the goal's";
+  EXPECT_EQ(sim.steps(1), std::vector<std::string>{"kick_off_r"});
+  EXPECT_EQ(sim.world.time, t + 1) << "the step that ends the pause moves the clock";
   EXPECT_EQ(sim.world.ball.pos.x, 0.0);
 }
 
@@ -148,6 +150,8 @@ TEST(RefereeTest, GoalKickOnlyEndsOutsideThePenaltyArea) {
   Player &keeper = sim.add(1, 1, 47.5, 9.16, 180, true);
   Player &striker = sim.add(0, 9, 40, 0);
   sim.setUp("now ball 47 9.16\nnow play_mode goal_kick_r\n");
+  EXPECT_EQ(striker.pos.x, 40.0) << "the area is cleared from the next step on";
+  sim.steps(1);
   EXPECT_LE(striker.pos.x, 36.0) << "opponents leave the penalty area";
   sim.words();
   sim.run(keeper, "(kick 100 0)");
