@@ -10,18 +10,70 @@ class WorldModel;
 class ServerSettings;
 class PlayerSettings;
 
-// The skills: each returns one command for the current cycle. Holds the collaborators that every
-// skill and behaviour uses.
+// The skills: each reads the world model and returns one command for the current cycle; none
+// sends anything itself. Holds the collaborators that every skill and behaviour uses. Skills that
+// remember something between calls keep it in function-level statics.
+//
+// The skills are spread over files by concern: BasicPlayerMove.cpp (turning, moving, looking,
+// catching), BasicPlayerKick.cpp (kicking and ball handling), BasicPlayerIntercept.cpp
+// (interception, marking, goal-line defence) and BasicPlayerPass.cpp (dribbling, passing,
+// clearing).
 class BasicPlayer {
  public:
-  // Turns the body towards where o will be next cycle. For now it aims from the agent's current
-  // position and damps the turn with the agent's inertia only; the prediction of the agent's
-  // drift and of o's motion comes with the turning skills.
+  // Turning, moving and looking.
+  SoccerCommand alignNeckWithBody();
+  SoccerCommand turnBodyToPoint(VecPosition pos, int iCycles = 1);
+  SoccerCommand turnBackToPoint(VecPosition pos, int iCycles = 1);
   SoccerCommand turnBodyToObject(ObjectT o);
-  // Kicks the ball so that it reaches posTarget with dEndSpeed. For now one kick that gives the
-  // ball the velocity it needs, at the ball's effective kick rate and capped at maxpower; the
-  // repositioning, freezing and collision avoidance come with the kicking skills.
+  SoccerCommand turnNeckToPoint(VecPosition pos, SoccerCommand soc);
+  SoccerCommand turnNeckToObject(ObjectT o, SoccerCommand soc);
+  SoccerCommand searchBall();
+  SoccerCommand dashToPoint(VecPosition pos, int iCycles = 1);
+  SoccerCommand directTowards(VecPosition posTurnTo, AngDeg angWhenToTurn, VecPosition *pos = nullptr,
+                              VecPosition *vel = nullptr, AngDeg *angBody = nullptr);
+  SoccerCommand moveToPos(VecPosition posTo, AngDeg angWhenToTurn, double dDistBack = 0.0,
+                          bool bMoveBack = false, int iCycles = 1);
+  SoccerCommand moveToPosAlongLine(VecPosition pos, AngDeg ang, double dDistThr, int iSign,
+                                   AngDeg angThr, AngDeg angCorr);
+  SoccerCommand teleportToPos(VecPosition pos);
+  SoccerCommand catchBall();
+  SoccerCommand tackle();
+  SoccerCommand listenTo(ObjectT obj);
+  SoccerCommand communicate(char *str);
+
+  // Kicking and ball handling.
   SoccerCommand kickTo(VecPosition posTarget, double dEndSpeed);
+  SoccerCommand accelerateBallToVelocity(VecPosition velDes);
+  SoccerCommand kickBallCloseToBody(AngDeg ang, double dKickRatio = 0.16);
+  SoccerCommand freezeBall();
+  SoccerCommand holdBall();
+  SoccerCommand turnWithBallTo(AngDeg ang, AngDeg angKickThr, double dFreezeThr);
+  SoccerCommand collideWithBall();
+
+  // Interception.
+  SoccerCommand intercept(bool isGoalie);
+  SoccerCommand interceptClose();
+  SoccerCommand interceptCloseGoalie();
+  VecPosition getInterceptionPointBall(int *iMinCyclesBall, bool isGoalie);
+  VecPosition getActiveInterceptionPointBall(int *iCyclesBall, bool isGoalie);
+
+  // Dribbling, passing and clearing.
+  SoccerCommand dribble(AngDeg ang, DribbleT dribbleT);
+  VecPosition getDribblePoint(DribbleT dribble, double *dDist);
+  SoccerCommand outplayOpponent(ObjectT o, VecPosition pos, VecPosition *posTo);
+  SoccerCommand directPass(VecPosition pos, PassT passType);
+  SoccerCommand leadingPass(ObjectT o, double dDist, DirectionT dir);
+  SoccerCommand throughPass(ObjectT o, VecPosition posEnd, AngDeg *angMax);
+  VecPosition getThroughPassShootingPoint(ObjectT objTeam, VecPosition posEnd, AngDeg *angMax);
+  VecPosition getShootPositionOnLine(VecPosition p1, VecPosition p2, AngDeg *angLargest);
+  double getEndSpeedForPass(ObjectT o, VecPosition posPass);
+  SoccerCommand clearBall(ClearBallT type, SideT s = SIDE_ILLEGAL, AngDeg *angMax = nullptr);
+
+  // Marking and goal-line defence.
+  VecPosition getMarkingPosition(ObjectT o, double dDist, MarkT mark);
+  SoccerCommand mark(ObjectT o, double dDist, MarkT mark);
+  SoccerCommand interceptScoringAttempt();
+  SoccerCommand defendGoalLine(double dDist);
 
  protected:
   ActHandler *ACT = nullptr;

@@ -168,42 +168,6 @@ void Player::limitDashToStamina() {
   ACT->putCommandInQueue(soc);
 }
 
-// ---------------------------------------------------------- behaviours not yet in this agent
-
-SoccerCommand Player::goleiro() {
-  return SoccerCommand(CMD_ILLEGAL);
-}
-SoccerCommand Player::zagueiro() {
-  return SoccerCommand(CMD_ILLEGAL);
-}
-SoccerCommand Player::lateral() {
-  return SoccerCommand(CMD_ILLEGAL);
-}
-SoccerCommand Player::meiaDefensivo() {
-  return SoccerCommand(CMD_ILLEGAL);
-}
-SoccerCommand Player::meiaOfensivo() {
-  return SoccerCommand(CMD_ILLEGAL);
-}
-SoccerCommand Player::atacante() {
-  return SoccerCommand(CMD_ILLEGAL);
-}
-void Player::performPenalty() {}
-
-bool Player::shallISaySomething(SoccerCommand socPri) {
-  amIAgentToSaySomething(socPri);
-  return false;
-}
-bool Player::amIAgentToSaySomething(SoccerCommand) {
-  return false;
-}
-void Player::sayBallStatus(char *strMsg) {
-  strMsg[0] = '\0';
-}
-void Player::sayOppAttackerStatus(char *strMsg) {
-  strMsg[0] = '\0';
-}
-
 // ----------------------------------------------------------------------------------- console
 
 void Player::handleStdin(std::istream &is) {

@@ -53,16 +53,51 @@ class Player : public BasicPlayer {
   int formacaoIdeal();
   int tipodoOppnt(ObjectT o);
 
-  // Role behaviours: each queues its commands itself and returns the body command it chose.
-  // They arrive with their own behaviours; until then each decides nothing.
+  // Role behaviours, one file each (PlayerGoleiro.cpp, PlayerZagueiro.cpp, ...): each queues its
+  // commands itself and returns the body command it chose.
   SoccerCommand goleiro();
   SoccerCommand zagueiro();
   SoccerCommand lateral();
   SoccerCommand meiaDefensivo();
   SoccerCommand meiaOfensivo();
   SoccerCommand atacante();
-  // The whole behaviour during a penalty shoot-out; decides nothing until it arrives.
+
+  // Set pieces and the penalty shoot-out (PlayerSetPieces.cpp).
+  void bolaParada(VecPosition posAgente, VecPosition posBola);
+  SoccerCommand escolhaCompanheiroTiroDeMeta(Circle circuloEscolhido, VecPosition posAgent);
+  SoccerCommand escolhaCompanheiroChuteLivre(Circle circuloEscolhido, VecPosition posAgent);
   void performPenalty();
+  VecPosition getDeadBallPosition();
+
+  // Pass, shot and dribble choices (PlayerChoices.cpp).
+  void acaoGrandeArea(VecPosition posAgente, VecPosition posBola);
+  void acaoProximoGrandeArea(VecPosition posAgente, VecPosition posBola);
+  void acaoIntermediariaAdversario(VecPosition posAgente, VecPosition posBola);
+  void acaoMeioCampo(VecPosition posAgente, VecPosition posBola);
+  void acaoDefesa(VecPosition posAgente, VecPosition posBola);
+  void acaoChutePasse(VecPosition posAgente, VecPosition posBola, bool isDefesa);
+  VecPosition getMelhorChute(VecPosition posAgente);
+  bool isChute(VecPosition posAgente, VecPosition posChute);
+  SoccerCommand melhorChute(VecPosition posChute);
+  SoccerCommand melhorPasse(VecPosition posAgente, double indicePossibilidade, bool isBolaParada,
+                            bool isDefesa);
+  double decisaoPasse(VecPosition posAgente, ObjectT companheiro);
+  SoccerCommand calcVetPotentialsFields();
+  SoccerCommand passe(VecPosition posAgente);
+  double getSafetyToPass(VecPosition posA, VecPosition posM);
+  Circle getMelhorCirculo();
+  void olharCampo();
+
+  // Marking and positioning choices (PlayerMarking.cpp).
+  bool isPosicionar(VecPosition posbola, VecPosition posAgente);
+  ObjectT quemMarcar(VecPosition posbola, VecPosition posAgente);
+  bool temCompanheiroprox(VecPosition posOpont);
+  float decisaomarkballbisect(float *entradas);
+  SoccerCommand melhorPosicaoAtacante(VecPosition posAgente, VecPosition posBola);
+  SoccerCommand melhorPosicaoMeiaDefensivo(VecPosition posAgente, VecPosition posBola);
+  double getPotenciaDash(VecPosition posAgente, VecPosition posBola);
+  bool isForaPosicaoEstrategica(VecPosition posAgente, VecPosition posBola);
+  bool isInterceptarBola();
 
   // Team communication. Until the team message format arrives the agent stays silent and the
   // message builders leave the text empty.

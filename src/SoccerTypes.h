@@ -294,6 +294,21 @@ enum FeatureT {
   MAX_FEATURES
 };
 
+// Dribble kinds: how far ahead of the body each dribble kick goes.
+enum DribbleT { DRIBBLE_ILLEGAL, DRIBBLE_WITHBALL, DRIBBLE_SLOW, DRIBBLE_FAST };
+
+// Pass kinds: which end speed the pass arrives with.
+enum PassT { PASS_ILLEGAL, PASS_FAST, PASS_NORMAL };
+
+// Clearing targets.
+enum ClearBallT {
+  CLEAR_BALL_ILLEGAL,
+  CLEAR_BALL_OFFENSIVE,
+  CLEAR_BALL_DEFENSIVE,
+  CLEAR_BALL_OFFENSIVE_SIDE,
+  CLEAR_BALL_GOAL
+};
+
 enum DirectionT {
   DIR_ILLEGAL,
   DIR_NORTH,

@@ -980,6 +980,8 @@ void WorldModel::showQueuedCommands(std::ostream &os) const {
 // ---------------------------------------------------------------------------------- drawing log
 // The main loop's drawing lines; they draw nothing until the drawing formats arrive.
 
+bool WorldModel::logLine(int, VecPosition, VecPosition, bool) { return false; }
+bool WorldModel::logCircle(int, VecPosition, double, bool) { return false; }
 bool WorldModel::logDrawInfo(int) { return false; }
 bool WorldModel::logDrawBallInfo(int) { return false; }
 bool WorldModel::logCoordInfo(int) { return false; }

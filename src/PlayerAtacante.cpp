@@ -1,0 +1,6 @@
+// The striker.
+#include "Player.h"
+
+SoccerCommand Player::atacante() {
+  return SoccerCommand(CMD_ILLEGAL);
+}

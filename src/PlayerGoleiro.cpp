@@ -1,0 +1,6 @@
+// The goalkeeper.
+#include "Player.h"
+
+SoccerCommand Player::goleiro() {
+  return SoccerCommand(CMD_ILLEGAL);
+}

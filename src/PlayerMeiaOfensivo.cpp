@@ -1,0 +1,6 @@
+// The attacking midfielder.
+#include "Player.h"
+
+SoccerCommand Player::meiaOfensivo() {
+  return SoccerCommand(CMD_ILLEGAL);
+}

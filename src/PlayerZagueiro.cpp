@@ -1,0 +1,6 @@
+// The centre-back.
+#include "Player.h"
+
+SoccerCommand Player::zagueiro() {
+  return SoccerCommand(CMD_ILLEGAL);
+}
