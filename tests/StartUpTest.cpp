@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdint>
 #include <fstream>
+#include <iterator>
+#include <map>
 #include <thread>
 
 #include "support/Process.h"
@@ -304,4 +307,57 @@ TEST(StartUpTest, UnreadableSettingsFilesAreReportedAndStartUpGoesOn) {
   EXPECT_NE(r.strErr.find("Error in reading server file: " + strBad), std::string::npos);
   EXPECT_NE(r.strErr.find("Error in reading client file: /nonexistent.conf"), std::string::npos);
   EXPECT_NE(r.strOut.find("playernr     : 1\n"), std::string::npos);
+}
+
+// Garbage in any file the agent reads at start-up is reported with the file (and the line, where
+// there is one) and the agent goes on with what it could read; only a formations file that cannot
+// be read at all stops it.
+TEST(StartUpTest, GarbageInTheFilesIsReportedAndStartUpGoesOn) {
+  const std::string strDir = testing::TempDir();
+  std::string strRandom;
+  std::uint32_t u = 12345;
+  for (int i = 0; i < 3000; i++) {
+    u = u * 1103515245u + 12345u;
+    strRandom += static_cast<char>(u >> 24);
+  }
+  std::string strFormationsText;
+  {
+    std::ifstream in(strFormations);
+    strFormationsText.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+  // Cut inside the first block's rows, mid-number.
+  const std::string strCut =
+      strFormationsText.substr(0, strFormationsText.find("-52.5", strFormationsText.find("\n1")) + 3);
+  const std::map<std::string, std::string> files = {
+      {"random.bin", strRandom},
+      {"huge.txt", std::string(100000, '7') + "\n"},
+      {"cut.conf", strCut},
+  };
+  for (const auto &f : files) std::ofstream(strDir + f.first, std::ios::binary) << f.second;
+
+  struct Case {
+    std::string strOption;
+    std::string strFile;
+    int iStatus;
+    std::string strErr;  // must appear on the error stream
+  };
+  const Case cases[] = {
+      {"-s", "random.bin", 0, "'" + strDir + "random.bin' linenr 1"},
+      {"-c", "random.bin", 0, "'" + strDir + "random.bin' linenr 1"},
+      {"-c", "huge.txt", 0, "'" + strDir + "huge.txt' linenr 1,  line longer than 255 characters"},
+      {"-s", "", 0, "Could not read file '" + strDir + "'"},  // a folder
+      {"-f", "random.bin", 0, "(Formations::readFormations) '" + strDir + "random.bin' linenr"},
+      {"-f", "huge.txt", 0, "(Formations::readFormations) '" + strDir + "huge.txt'"},
+      {"-f", "cut.conf", 0, "'" + strDir + "cut.conf' ends inside the block that begins on linenr"},
+      {"-f", "", 2, "(main) cannot read the formations file '" + strDir + "'"},  // a folder
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.strOption + " " + c.strFile);
+    // A later -f wins over the one player() puts first.
+    ProcessResult r = runCommand("timeout 20 " + player(c.strOption + " " + strDir + c.strFile +
+                                                        " -m 9 -n 1 -p 1"));
+    EXPECT_EQ(r.iStatus, c.iStatus) << r.strErr;
+    EXPECT_NE(r.strErr.find(c.strErr), std::string::npos) << r.strErr;
+    EXPECT_EQ(r.strErr.find("runtime error"), std::string::npos) << r.strErr;
+  }
 }
