@@ -48,7 +48,7 @@ void Physics::applyDash(Player &p) {
                            : Settings::kBackDashRate - (Settings::kBackDashRate - Settings::kSideDashRate) *
                                                            (1.0 - (ad - 90.0) / 90.0);
   // Even legs (a == b) push with the power spent. A short second leg makes the push uneven: the
-  // body turns towards the short side and is carried a little further than the stamina spent.
+  // body swings round to a smaller angle and is carried a little further than the stamina spent.
   // Both forms are what the recorded real-server run-downs show to the last printed digit.
   const double a = 2.0 * first, b = 2.0 * second;
   const double push = (a + b) * (7.0 * a + b) / (4.0 * (3.0 * a + b));

@@ -234,6 +234,7 @@ void Referee::afterStep() {
     if (start) {
       m_iReadySteps = 0;
       // The first half is kicked off by the left team, the second by the right.
+      if (m_bAssignTypes && !m_bTypesAssigned) assignTypes();
       if (m_world.time == halfCycles() * (m_iHalf - 1)) resetBodies();
       placeBall(Vec2());
       setPlayMode(m_iHalf % 2 == 1 ? PM_KICK_OFF_L : PM_KICK_OFF_R);
@@ -360,7 +361,7 @@ void Referee::dropBall() {
   if (std::fabs(b.x) > kPenaltyAreaX && std::fabs(b.y) < kPenaltyAreaY) b.x = b.x < 0.0 ? -(kPenaltyAreaX - 1e-3) : kPenaltyAreaX - 1e-3;
   placeBall(b);
   setPlayMode(PM_DROP_BALL);
-  for (int side = 0; side < 2; ++side) keepOutOfCircle(side, b, kKeepAway + m_settings.playerSize);
+  for (int side = 0; side < 2; ++side) keepOutOfCircle(side, b, kKeepAway);
   setPlayMode(PM_PLAY_ON);
 }
 
@@ -400,20 +401,20 @@ void Referee::keepAway() {
   const PlayMode pm = m_world.playMode;
   const int taker = sideOfMode(pm);
   if (taker < 0) return;
-  const double r = kKeepAway + m_settings.playerSize;
   if (pm == PM_KICK_OFF_L || pm == PM_KICK_OFF_R) {
     if (m_settings.useOffside && m_settings.forbidKickOffOffside) ownHalves(false);
-    keepOutOfCircle(1 - taker, Vec2(), r);
+    keepOutOfCircle(1 - taker, Vec2(), kKeepAway);
   } else if (isGoalKick(pm)) {
     keepOutOfPenaltyArea(taker);
   } else {
-    keepOutOfCircle(1 - taker, m_world.ball.pos, r);
+    keepOutOfCircle(1 - taker, m_world.ball.pos, kKeepAway);
   }
 }
 
-void Referee::keepOutOfCircle(int side, const Vec2 &centre, double radius) {
+void Referee::keepOutOfCircle(int side, const Vec2 &centre, double distance) {
   for (Player &p : m_world.players) {
     if (!p.bConnected || p.iSide != side) continue;
+    const double radius = distance + p.type.playerSize;
     Vec2 d = p.pos - centre;
     double len = d.length();
     if (len >= radius) continue;
@@ -425,9 +426,9 @@ void Referee::keepOutOfCircle(int side, const Vec2 &centre, double radius) {
 
 void Referee::keepOutOfPenaltyArea(int areaSide) {
   const double sx = areaSide == 0 ? -1.0 : 1.0;
-  const double size = m_settings.playerSize;
   for (Player &p : m_world.players) {
     if (!p.bConnected || p.iSide == areaSide || !inPenaltyArea(p.pos, areaSide)) continue;
+    const double size = p.type.playerSize;
     double toFront = sx * p.pos.x - kPenaltyAreaX;
     double toSide = kPenaltyAreaY - std::fabs(p.pos.y);
     if (toFront <= toSide) p.pos.x = sx * (kPenaltyAreaX - size);
@@ -462,6 +463,36 @@ void Referee::resetBodies() {
     p.dCapacity = Settings::kStaminaCapacity;
     p.iHearOur = p.iHearOpp = m_settings.hearMax;
   }
+}
+
+void Referee::assignTypes() {
+  m_bTypesAssigned = true;
+  const int nTypes = static_cast<int>(m_world.types.size());
+  for (int side = 0; side < 2; ++side) {
+    // The goalie first, then the others by number; each takes the lowest type its team has not
+    // used yet, so the goalie (or number 1) keeps the default type.
+    int order[World::kTeamSize];
+    int n = 0;
+    for (int u = 1; u <= World::kTeamSize; ++u)
+      if (m_world.players[World::index(side, u)].bGoalie) order[n++] = World::index(side, u);
+    for (int u = 1; u <= World::kTeamSize; ++u)
+      if (!m_world.players[World::index(side, u)].bGoalie) order[n++] = World::index(side, u);
+    int next = 0;
+    for (int k = 0; k < n; ++k) {
+      Player &p = m_world.players[order[k]];
+      if (!p.bConnected) continue;
+      if (next >= nTypes) break;  // more players than types: the rest keep the default
+      const int id = next++;
+      if (p.type.id == id) continue;
+      p.type = m_world.types[static_cast<std::size_t>(id)];
+      m_typeChanges.push_back(order[k]);
+    }
+  }
+}
+
+void Referee::takeTypeChanges(std::vector<int> *out) {
+  out->insert(out->end(), m_typeChanges.begin(), m_typeChanges.end());
+  m_typeChanges.clear();
 }
 
 void Referee::placeBall(const Vec2 &pos) {

@@ -34,7 +34,7 @@ struct Json {
       if (kv.first == key) return kv.second;
     return none;
   }
-  const Json &operator[](std::size_t i) const { return arr[i]; }
+  const Json &operator[](std::size_t i) const { return arr.at(i); }
   std::size_t size() const { return kind == ARR ? arr.size() : obj.size(); }
 };
 
@@ -51,6 +51,8 @@ class JsonReader {
   void skip() {
     while (m_i < m_s.size() && std::isspace(static_cast<unsigned char>(m_s[m_i]))) ++m_i;
   }
+  // The next character, NUL at the end: a cut file fails instead of reading past the text.
+  char peek() const { return m_i < m_s.size() ? m_s[m_i] : '\0'; }
   bool literal(const char *word) {
     std::size_t n = std::strlen(word);
     if (m_s.compare(m_i, n, word) != 0) return false;
@@ -58,9 +60,9 @@ class JsonReader {
     return true;
   }
   bool string(std::string *out) {
-    if (m_s[m_i] != '"') return false;
+    if (peek() != '"') return false;
     ++m_i;
-    while (m_i < m_s.size() && m_s[m_i] != '"') {
+    while (m_i < m_s.size() && peek() != '"') {
       char c = m_s[m_i++];
       if (c == '\\') {
         if (m_i >= m_s.size()) return false;
@@ -84,23 +86,24 @@ class JsonReader {
   bool value(Json *v) {
     skip();
     if (m_i >= m_s.size()) return false;
-    char c = m_s[m_i];
+    char c = peek();
     if (c == '{') {
       v->kind = Json::OBJ;
       ++m_i;
       skip();
-      if (m_s[m_i] == '}') return ++m_i, true;
+      if (peek() == '}') return ++m_i, true;
       for (;;) {
         skip();
         std::string key;
         if (!string(&key)) return false;
         skip();
-        if (m_s[m_i++] != ':') return false;
+        if (peek() != ':') return false;
+        ++m_i;
         v->obj.emplace_back(key, Json());
         if (!value(&v->obj.back().second)) return false;
         skip();
-        if (m_s[m_i] == ',') { ++m_i; continue; }
-        if (m_s[m_i] == '}') return ++m_i, true;
+        if (peek() == ',') { ++m_i; continue; }
+        if (peek() == '}') return ++m_i, true;
         return false;
       }
     }
@@ -108,13 +111,13 @@ class JsonReader {
       v->kind = Json::ARR;
       ++m_i;
       skip();
-      if (m_s[m_i] == ']') return ++m_i, true;
+      if (peek() == ']') return ++m_i, true;
       for (;;) {
         v->arr.emplace_back();
         if (!value(&v->arr.back())) return false;
         skip();
-        if (m_s[m_i] == ',') { ++m_i; continue; }
-        if (m_s[m_i] == ']') return ++m_i, true;
+        if (peek() == ',') { ++m_i; continue; }
+        if (peek() == ']') return ++m_i, true;
         return false;
       }
     }
@@ -306,7 +309,7 @@ std::string placementLine(const Json &place, const std::vector<std::pair<char, i
     o << "now ball " << ball[0].num << ' ' << ball[1].num << ' ' << ball[2].num << ' ' << ball[3].num;
     return o.str();
   }
-  const auto &id = ids[static_cast<std::size_t>(place["player"].num)];
+  const auto &id = ids.at(static_cast<std::size_t>(place["player"].num));
   o << "now player " << id.first << ' ' << id.second << ' ' << place["pos"][0].num << ' ' << place["pos"][1].num
     << ' ' << place["vel"][0].num << ' ' << place["vel"][1].num << ' ' << place["body"].num;
   return o.str();
