@@ -23,12 +23,15 @@ int firstCycleWithin(const std::vector<LogCycle> &log, VecPosition pos, double d
   return -1;
 }
 
-// Turn commands that left player 1 sent in the cycles [iFrom, iTo).
-int turnsBetween(const std::vector<LogCycle> &log, int iFrom, int iTo) {
+// Turn commands that left player 1 sent from cycle iFrom on while it was further than dDist from
+// pos.
+int turnsOnTheWay(const std::vector<LogCycle> &log, int iFrom, VecPosition pos, double dDist) {
   int n = 0;
   for (const LogCycle &c : log) {
     const LogPlayer *p = c.player('l', 1);
-    if (p != nullptr && c.iCycle >= iFrom && c.iCycle < iTo) n += p->count("turn");
+    if (p == nullptr || c.iCycle < iFrom) continue;
+    if (p->pos.getDistanceTo(pos) <= dDist) break;
+    n += p->count("turn");
   }
   return n;
 }
@@ -36,7 +39,8 @@ int turnsBetween(const std::vector<LogCycle> &log, int iFrom, int iTo) {
 }  // namespace
 
 // From rest the agent reaches a point 15 m away about as fast as the prediction says, without
-// turning back and forth on the way.
+// turning back and forth on the way. The last metres do not count for the turns: there a few
+// tenths of a metre of localisation error already exceed the turn threshold.
 TEST(BasicPlayerMoveTest, MoveToPosReachesThePointInThePredictedTime) {
   struct Case {
     const char *strName;
@@ -51,6 +55,7 @@ TEST(BasicPlayerMoveTest, MoveToPosReachesThePointInThePredictedTime) {
       {"45 degrees to the right", {-10, 0}, 0, {-10 + d45, d45}, 2},
       {"straight ahead", {-10, 5}, 0, {5, 5}, 0},
       {"behind", {0, 10}, 0, {-15, 10}, 2},
+      {"behind, facing away at an angle", {10, -10}, 135, {-5, -10}, 2},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.strName);
@@ -75,6 +80,6 @@ TEST(BasicPlayerMoveTest, MoveToPosReachesThePointInThePredictedTime) {
     ASSERT_GE(iArrived, 0) << "never arrived";
     EXPECT_GT(iPredicted, 10);
     EXPECT_LE(iArrived - iStart, iPredicted + 2);
-    EXPECT_LE(turnsBetween(sim.log(), iStart, iArrived), c.iMaxTurns);
+    EXPECT_LE(turnsOnTheWay(sim.log(), iStart, c.posTo, 3.0), c.iMaxTurns);
   }
 }
