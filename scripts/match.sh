@@ -297,10 +297,25 @@ else
   done
 fi
 
+# What a player still running has cost so far, read from the kernel's account of that very
+# process (not of a wrapper): CPU seconds and peak resident memory.
+clk_tck="$(getconf CLK_TCK 2>/dev/null || echo 100)"
+record_cost() {
+  local pid="$1" name="$2" stat hwm
+  stat="$(cat "/proc/$pid/stat" 2>/dev/null)" || return 0
+  hwm="$(sed -n 's/^VmHWM:[[:space:]]*\([0-9]*\) kB/\1/p' "/proc/$pid/status" 2>/dev/null)"
+  # Fields after the command name in parentheses: utime and stime are the 12th and 13th.
+  stat="${stat##*) }"
+  read -r -a f <<<"$stat"
+  awk -v u="${f[11]}" -v s="${f[12]}" -v t="$clk_tck" -v m="${hwm:-0}" -v n="$name" \
+    'BEGIN { printf "%s cpu %.3f s, peak memory %d kB\n", n, (u + s) / t, m }' >>"$out/cost.txt"
+}
+
 crashed=0
 for i in "${!player_pids[@]}"; do
   pid="${player_pids[$i]}"
   if kill -0 "$pid" 2>/dev/null; then
+    record_cost "$pid" "${player_names[$i]}"
     kill "$pid" 2>/dev/null || true
     wait "$pid" 2>/dev/null || true
   else
