@@ -16,6 +16,8 @@
 #                      (default logs/matches/<date-time>)
 #   --sim-arg ARG      one more tarvilo_sim option (may be repeated), e.g. --sim-arg --no-noise
 #   --no-build         use the programs as they are; do not configure or build
+#   --draw NR          Tarvilo's player NR (Rival's: Rival:NR) writes a drawing log that the
+#                      replay overlays (may be repeated); --draw-levels L picks its levels (1)
 #   --sim FILE, --player FILE, --replay FILE   use these programs instead of the built ones
 #   options after -- go to every player, e.g. -- -l 1..3
 #
@@ -35,9 +37,11 @@ sim=""
 player=""
 replay=""
 sim_args=()
+draw_players=()
+draw_levels="1"
 
 usage() {
-  sed -n '7,22p' "${BASH_SOURCE[0]}" | sed 's/^# \{0,1\}//'
+  sed -n '7,24p' "${BASH_SOURCE[0]}" | sed 's/^# \{0,1\}//'
 }
 need_value() {
   if [ "$2" -lt 2 ]; then
@@ -50,7 +54,8 @@ is_number() { [[ "$1" =~ ^[0-9]+$ ]]; }
 
 while [ $# -gt 0 ]; do
   case "$1" in
-    --half-time | --synch-timeout | --seed | --out | --sim-arg | --sim | --player | --replay)
+    --half-time | --synch-timeout | --seed | --out | --sim-arg | --sim | --player | --replay | \
+      --draw | --draw-levels)
       need_value "$1" $#
       case "$1" in
         --half-time) half_time="$2" ;;
@@ -61,6 +66,8 @@ while [ $# -gt 0 ]; do
         --sim) sim="$2" ;;
         --player) player="$2" ;;
         --replay) replay="$2" ;;
+        --draw) draw_players+=("$2") ;;
+        --draw-levels) draw_levels="$2" ;;
       esac
       shift 2
       ;;
@@ -173,11 +180,20 @@ fi
 echo "Simulator on 127.0.0.1:$port ($([ "$real_time" -eq 1 ] && echo real time || echo synchronous)); output in $out"
 
 # The players run in data/, where they find the shipped formations and network.
+draw_files=()
 for team in Tarvilo Rival; do
   mkdir -p "$out/$team"
   for nr in 1 2 3 4 5 6 7 8 9 10 11; do
+    draw_args=()
+    for d in "${draw_players[@]+"${draw_players[@]}"}"; do
+      if [ "$d" = "$team:$nr" ] || { [ "$team" = Tarvilo ] && [ "$d" = "$nr" ]; }; then
+        draw_args=(-d "$draw_levels" -a "$out/$team/draw_$nr.log")
+        draw_files+=(--draw "$out/$team/draw_$nr.log")
+      fi
+    done
     (cd "$root/data" && exec "$player" -n "$nr" -t "$team" -h 127.0.0.1 -p "$port" \
-      -f "$root/data/formations.conf" "${player_args[@]+"${player_args[@]}"}") \
+      -f "$root/data/formations.conf" "${draw_args[@]+"${draw_args[@]}"}" \
+      "${player_args[@]+"${player_args[@]}"}") \
       >"$out/$team/player_$nr.log" 2>&1 &
     player_pids+=("$!")
     player_names+=("$team $nr")
@@ -223,7 +239,8 @@ done
 player_pids=()
 
 if [ -x "$replay" ] && [ -s "$game_log" ]; then
-  "$replay" "$game_log" "$replay_html" >/dev/null || echo "match.sh: the replay could not be made" >&2
+  "$replay" "${draw_files[@]+"${draw_files[@]}"}" "$game_log" "$replay_html" >/dev/null ||
+    echo "match.sh: the replay could not be made" >&2
 fi
 
 # The simulator's last words: the result line, then its JSON summary.
