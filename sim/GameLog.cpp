@@ -90,6 +90,8 @@ void GameLog::writeCycle(const World &world) {
       o += "\",\"unum\":";
       fmt::appendInt(o, p.iUnum);
       if (p.bGoalie) o += ",\"goalie\":true";
+      o += ",\"type\":";
+      fmt::appendInt(o, p.type.id);
       o += ",\"x\":";
       appendFixed(o, p.pos.x, 2);
       o += ",\"y\":";
@@ -112,7 +114,8 @@ void GameLog::writeCycle(const World &world) {
     m_commandBytes[i] = 0;
   }
   o += "]}\n";
-  m_out << o;
+  // Whole lines at once: a test or a viewer may follow the file while the match runs.
+  m_out << o << std::flush;
 }
 
 void GameLog::finish(const std::string &summary) {

@@ -252,6 +252,8 @@ class WorldModel {
   // Recomputes the relative positions from the exact global ones, then as setTimeLastSeeMessage.
   bool setTimeLastSeeGlobalMessage(Time time);
   bool processRecvThink(bool b);
+  // Wakes the main loop without news, so that it sees at once that it has to end.
+  void wakeMainLoop();
   // Waits for new information at most "server_time_out" seconds; false when none came.
   bool waitForNewInformation();
   // For a reader that stores several things as one hand-over.
@@ -276,6 +278,12 @@ class WorldModel {
   int getMessageSender() const { return m_iMessageSender; }
   // Decodes the kept team message (the message format belongs to the team communication code).
   bool processPlayerMessage();
+  // Heard positions enter the model when they are better than what it believes; a heard
+  // confidence c dates the information (1 - c) * 100 cycles back. Each returns whether the model
+  // changed.
+  bool processPerfectHearInfo(ObjectT o, VecPosition posGlobal, double dConf, bool bIsGoalie);
+  bool processUnsureHearInfo(ObjectT o, VecPosition posGlobal, double dConf);
+  bool processPerfectHearInfoBall(VecPosition posGlobal, VecPosition vel, double dConf);
   double getCommOffsideX() const { return m_dCommOffsideX; }
   Time getTimeCommOffsideX() const { return m_timeCommOffsideX; }
 
@@ -520,13 +528,23 @@ class WorldModel {
                                               VecPosition *velIn = nullptr,
                                               AngDeg *angBodyIn = nullptr);
 
-  // ---------------------------------------------------------------------- drawing log (stubs)
-  // The drawing log's lines; they draw nothing yet.
+  // ------------------------------------------------------------------------------ drawing log
+  // Drawing lines go to LogDraw, in the viewer's frame (the left team's view, y upwards), each
+  // only when its level is on. Lines, circles, the players and the coordination line are not
+  // drawn in a cycle that isDrawingCycle() refuses; the ball is. Each returns whether it wrote.
   bool logLine(int iLogLevel, VecPosition pos1, VecPosition pos2, bool bAll = false);
   bool logCircle(int iLogLevel, VecPosition pos, double dRadius, bool bAll = false);
   bool logDrawInfo(int iLogLevel);
   bool logDrawBallInfo(int iLogLevel);
   bool logCoordInfo(int iLogLevel);
+  // False in cycle 0 and every whole multiple of half_time * simulator_step.
+  bool isDrawingCycle() const;
+  // Who of the fastest team-mate and its forward partner draws the line between them, and the
+  // partner in "logs/coord<number>.txt"; its trace goes to Log at level 701.
+  void drawCoordinationGraph();
+  // One numeric trace line of the agent, the ball and every player in Log; -10 marks a value not
+  // known well enough. OBJECT_ILLEGAL leaves the agent's fields out.
+  void logObjectInformation(int iLogLevel, ObjectT objAgent);
 
   // ---------------------------------------------------------------------------------- output
   void show(std::ostream &os) const;
@@ -543,10 +561,14 @@ class WorldModel {
   PlayerObject *getPlayerPtr(ObjectT o);
   const PlayerObject *getPlayerPtr(ObjectT o) const;
   DynamicObject *getDynamicPtr(ObjectT o);
-  void wakeMainLoop();
   bool isSide(SideT s) const { return sideSide == s; }
   PlayModeT modeOf(PlayModeT pm) const { return pm == PM_ILLEGAL ? playMode : pm; }
   bool isLeftRight(PlayModeT pm, PlayModeT pmLeft, PlayModeT pmRight, bool bUs) const;
+  // The agent's drawing colour; grey until the agent knows its number.
+  const char *getAgentColor() const;
+  VecPosition toViewer(VecPosition pos) const;
+  // The drawings that end every update: fastest players (460), coordination (701), offside (602).
+  void logUpdateDrawings();
 
   // Configuration links (not owned).
   ServerSettings *SS;
@@ -611,6 +633,10 @@ class WorldModel {
   ObjectT m_objFocus;
   double m_dCommOffsideX;
   Time m_timeCommOffsideX;
+  // When the ball and each player record last took heard information (main thread): a visual
+  // message of that same cycle does not yet count against it.
+  Time m_timeHeardBall{-1, 0};
+  Time m_timeHeardPlayer[MAX_TEAMMATES + MAX_OPPONENTS];
 
   Feature m_features[MAX_FEATURES];
   bool m_bPerformedKick;

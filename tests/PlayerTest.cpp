@@ -13,11 +13,13 @@
 #include "ActHandler.h"
 #include "Connection.h"
 #include "Formations.h"
+#include "Logger.h"
 #include "Player.h"
 #include "PlayerSettings.h"
 #include "ServerSettings.h"
 #include "WorldModel.h"
 #include "support/Process.h"
+#include "support/Scenario.h"
 #include "support/UdpPeer.h"
 
 namespace {
@@ -100,7 +102,7 @@ TEST(PlayerTest, ConsoleLinesReachTheServer) {
       {"v wide high", "(change_view wide high)"},
       {"v narrow low", "(change_view narrow low)"},
       {"s   hello", "(say \"hello\")"},
-      {"g 10 5", "g 10 5"},  // letters outside the table go to the server as they are
+      {"x 10 5", "x 10 5"},  // letters outside the table go to the server as they are
       {"i 3 4\r\n", "i 3 4"},
       {"(move 1 2)", "(move 1 2)"},
       {"", ""},  // an empty line does nothing
@@ -185,8 +187,8 @@ TEST(PlayerTest, EndOfInputEndsTheConsoleWithoutRunningALineAgain) {
   };
   const Case cases[] = {
       {"", 0},
-      {"g 1", 1},      // the last line without a line end still counts, once
-      {"g 1\n\n", 1},  // an empty last line runs nothing
+      {"x 1", 1},      // the last line without a line end still counts, once
+      {"x 1\n\n", 1},  // an empty last line runs nothing
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.strInput);
@@ -196,14 +198,14 @@ TEST(PlayerTest, EndOfInputEndsTheConsoleWithoutRunningALineAgain) {
     rig.player->handleStdin(is);
     testing::internal::GetCapturedStdout();
     EXPECT_FALSE(rig.player->isContLoop());
-    for (int i = 0; i < c.iSends; i++) EXPECT_EQ(rig.sent(200), "g 1");
+    for (int i = 0; i < c.iSends; i++) EXPECT_EQ(rig.sent(200), "x 1");
     EXPECT_EQ(rig.sent(50), "");
   }
 }
 
 TEST(PlayerTest, OverlongConsoleLineIsRefused) {
   PlayerRig rig;
-  std::istringstream is("g" + std::string(Player::MAX_CONSOLE_LINE, '1') + "\nt 10\n");
+  std::istringstream is("x" + std::string(Player::MAX_CONSOLE_LINE, '1') + "\nt 10\n");
   testing::internal::CaptureStderr();
   testing::internal::CaptureStdout();
   rig.player->handleStdin(is);
@@ -365,6 +367,51 @@ TEST(PlayerTest, FrozenPlayTurnsToTheBallAndPenaltyRunsNoRole) {
   }
 }
 
+// The drawing step of the main loop: every cycle, at each drawing level switched on, the players,
+// the ball with its path and the support line, each line headed by its cycle.
+TEST(PlayerTest, MainLoopDrawsAtTheDrawingLevelsSwitchedOn) {
+  PlayerRig rig;
+  rig.ss.setSynchMode(true);
+  rig.wm.setSide(SIDE_LEFT);
+  rig.wm.setPlayMode(PM_PLAY_ON);
+  auto *ball = static_cast<DynamicObject *>(rig.wm.getObjectPtrFromType(OBJECT_BALL));
+  ball->setGlobalPosition(VecPosition(4, 10), Time(1, 0));
+  ball->setGlobalVelocity(VecPosition(0, 0), Time(1, 0));
+  std::ostringstream draw;
+  LogDraw.setOutputStream(draw);
+  LogDraw.addLogLevel(37);
+  std::thread loop([&] { rig.player->mainLoop(); });
+  for (int iCycle = 1; iCycle <= 2; iCycle++) {
+    rig.wm.setLastSenseMessage(senseBody(iCycle, 8000).c_str());
+    rig.wm.setTimeLastSenseMessage(Time(iCycle, 0));
+    rig.wm.processRecvThink(true);
+    if (iCycle == 1) {
+      EXPECT_EQ(rig.sent(), "(clang (ver 8 8))");
+    }
+    // Whatever the agent does in the cycle, it ends with its answer.
+    std::string strSent;
+    for (int i = 0; i < 5 && strSent != "(done)"; i++) strSent = rig.sent();
+    EXPECT_EQ(strSent, "(done)");
+  }
+  std::string strQuit = "q";
+  rig.player->executeStringCommand(strQuit.data());
+  rig.wm.processRecvThink(true);
+  loop.join();
+  LogDraw.setOutputStream(std::cout);
+
+  std::istringstream is(draw.str());
+  std::vector<std::string> ballLines;
+  for (std::string s; std::getline(is, s);) {
+    EXPECT_NE(s.find("_2D_ "), std::string::npos) << s;
+    if (s.find("_2D_ CIRCLE col=ff0000 (4.00,-10.00,0.3) ; LINE") != std::string::npos)
+      ballLines.push_back(s.substr(0, s.find("_2D_")));
+  }
+  // The last pass ends on the quit without a new cycle, so it draws cycle 2 once more.
+  ASSERT_GE(ballLines.size(), 2u) << draw.str();
+  EXPECT_EQ(ballLines[0], " 1: ");
+  EXPECT_EQ(ballLines[1], " 2: ");
+}
+
 // ----------------------------------------------------------------- the agent process end to end
 
 namespace {
@@ -497,4 +544,27 @@ TEST(PlayerTest, AgentThatHearsNothingAfterRegisteringStillSendsItsCoachLanguage
   EXPECT_NE(iEnd, std::string::npos) << r.strOut;
   EXPECT_EQ(r.strOut.find('\n', r.strOut.find("(main) resources:")), r.strOut.size() - 1)
       << r.strOut;
+}
+
+// The console drives a skill on a live server: "g x y" runs the move skill every cycle until the
+// agent stands within a metre of the point, and the agent stays there.
+TEST(PlayerTest, ConsoleGotoBringsTheAgentToThePoint) {
+  SimScenario sim("0 play_mode play_on\n0 ball 0 -30\n0 player l 1 -5 5 0 0 0 0\n", {}, 1500);
+  ASSERT_TRUE(sim.ok());
+  ScenarioProcess &agent = sim.addProcess({"-m", "1", "-n", "1"});
+  agent.type("g 10 -10");
+  const VecPosition posTo(10, -10);
+  sim.run(50);
+  const std::vector<LogCycle> &log = sim.finish();
+  EXPECT_EQ(agent.status(), 0) << agent.err();
+  EXPECT_EQ(agent.err().find("runtime error"), std::string::npos) << agent.err();
+  ASSERT_GE(log.size(), 50u);
+  // On its way within 30 cycles, at the point from then on.
+  for (const LogCycle &c : log) {
+    const LogPlayer *p = c.player('l', 1);
+    ASSERT_NE(p, nullptr);
+    if (c.iCycle >= 30 && c.iCycle <= 50) {
+      EXPECT_LT(p->pos.getDistanceTo(posTo), 1.0) << c.iCycle;
+    }
+  }
 }
