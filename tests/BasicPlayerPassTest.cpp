@@ -27,7 +27,8 @@ bool isFinite(const SoccerCommand &soc) {
 
 // ======================================================================= on the simulator
 
-// A pass to a free team-mate 15 m away reaches him: at some cycle the ball is within his reach.
+// A pass to a free team-mate reaches him: at some cycle the ball is within his reach. (A fast
+// pass arrives at 1.8 m a cycle, so it needs more speed than one kick gives beyond 12 m.)
 TEST(BasicPlayerPassTest, DirectPassReachesTheTeamMate) {
   struct Case {
     const char *strName;
@@ -35,9 +36,9 @@ TEST(BasicPlayerPassTest, DirectPassReachesTheTeamMate) {
     PassT type;
   };
   const Case cases[] = {
-      {"ahead, normal pass", {5, 0}, PASS_NORMAL},
-      {"ahead at an angle, fast pass", {0.6, 10.6}, PASS_FAST},
-      {"sideways, normal pass", {-10, 15}, PASS_NORMAL},
+      {"15 m ahead, normal pass", {5, 0}, PASS_NORMAL},
+      {"12 m ahead at an angle, fast pass", {-1.5, 8.5}, PASS_FAST},
+      {"15 m sideways, normal pass", {-10, 15}, PASS_NORMAL},
   };
   const VecPosition posAgent(-10, 0);
   for (const Case &c : cases) {

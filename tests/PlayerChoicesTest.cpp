@@ -100,7 +100,7 @@ TEST(PlayerChoicesTest, OpponentInTheLaneChangesTheSafePass) {
     bool bOpponentInLane;
   };
   const Case cases[] = {{"free lane", false}, {"opponent in the lane", true}};
-  const VecPosition posAgent(-10, 0), posMate(5, 0), posOpp(-3, 0.5);
+  const VecPosition posAgent(-10, 0), posMate(2, 0), posOpp(-3, 0.5);
   for (const Case &c : cases) {
     SCOPED_TRACE(c.strName);
     std::string strSetup = ballAtFeetLines(posAgent) + playerLine('l', 2, posMate, 180);
