@@ -67,8 +67,9 @@ SoccerCommand BasicPlayer::intercept(bool isGoalie) {
 }
 
 SoccerCommand BasicPlayer::interceptClose() {
-  // The command chosen in this body-sense cycle; a Feature carries no command of its own.
-  static SoccerCommand socCached(CMD_ILLEGAL);
+  // The command chosen in this body-sense cycle; a Feature carries no command of its own. Per
+  // thread, as each agent of a process runs its own main loop.
+  static thread_local SoccerCommand socCached(CMD_ILLEGAL);
   if (WM->isFeatureRelevant(FEATURE_INTERCEPT_CLOSE)) return socCached;
 
   SoccerCommand soc(CMD_ILLEGAL), socDash1(CMD_ILLEGAL), socFinal(CMD_ILLEGAL),
@@ -252,9 +253,9 @@ SoccerCommand BasicPlayer::interceptCloseGoalie() {
 
 VecPosition BasicPlayer::getInterceptionPointBall(int *iMinCyclesBall, bool isGoalie) {
   // The absolute cycle of the point chosen last time, so that the choice sticks while the query
-  // is asked every cycle or two.
-  static Time timeLastMinCycles(-1, 0);
-  static Time timeLastIntercepted(-1, 0);
+  // is asked every cycle or two. Per thread, as each agent of a process runs its own main loop.
+  static thread_local Time timeLastMinCycles(-1, 0);
+  static thread_local Time timeLastIntercepted(-1, 0);
 
   int iDummy;
   if (iMinCyclesBall == nullptr) iMinCyclesBall = &iDummy;
