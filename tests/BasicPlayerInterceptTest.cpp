@@ -7,56 +7,30 @@
 #include <string>
 #include <vector>
 
-#include "support/AgentWorld.h"
-#include "BasicPlayer.h"
 #include "support/Scenario.h"
+#include "support/SkillWorld.h"
 
+// What the update sets after reading the messages of a cycle.
 class WorldModelTestAccess {
  public:
   static void setTimeLastSeeMessage(WorldModel &wm, Time t) { wm.timeLastSeeMessage = t; }
-  static void setTimeLastSenseMessage(WorldModel &wm, Time t) { wm.timeLastSenseMessage = t; }
 };
 
 namespace {
 
 // ------------------------------------------------------------------------------ placed worlds
 
-// The skills on a world set by hand: everything just seen in cycle 50, playing on.
-struct SkillWorld : BasicPlayer {
-  AgentWorld w;
-  WorldModel &wm = w.wm;
-  Time now{50, 0};
-
-  explicit SkillWorld(int iCycle = 50) : now(iCycle, 0) {
-    WM = &w.wm;
-    SS = &w.ss;
-    PS = &w.ps;
-    wm.setPlayMode(PM_PLAY_ON);
-    setTime(now);
-  }
-  void setTime(Time t) {
-    now = t;
-    wm.setTimeLastSenseMessage(t);
-    WorldModelTestAccess::setTimeLastSenseMessage(wm, t);
-    WorldModelTestAccess::setTimeLastSeeMessage(wm, t);
-  }
-  void place(ObjectT o, VecPosition pos, VecPosition vel = VecPosition(0, 0), AngDeg angBody = 0) {
-    wm.processSeeGlobalInfo(o, now, pos, vel, angBody, 0);
-    wm.updateRelativeFromGlobal();
-  }
-  void placeAgent(VecPosition pos, VecPosition vel = VecPosition(0, 0), AngDeg angBody = 0) {
-    place(wm.getAgentObjectType(), pos, vel, angBody);
-    wm.getAgentObject().setGlobalBodyAngle(angBody, now);
-    wm.getAgentObject().setGlobalNeckAngle(angBody, now);
-    wm.updateRelativeFromGlobal();
-  }
-};
-
-// The command as the server would read it; empty when it cannot be written.
-std::string wire(SoccerCommand soc, ServerSettings *ss) {
-  char str[4096] = "";
-  if (!soc.getCommandString(str, ss)) return "";
-  return str;
+// The agent, the ball and any other player, all seen in the world's cycle (a visual message of
+// the cycle: the fastest-player estimates count from it).
+void place(SkillWorld &sw, VecPosition posAgent, VecPosition velAgent, AngDeg angBody,
+           VecPosition posBall, VecPosition velBall,
+           std::initializer_list<std::pair<ObjectT, VecPosition>> others = {}) {
+  WorldModelTestAccess::setTimeLastSeeMessage(sw.world.wm, sw.t);
+  sw.setAgent(posAgent, velAgent, angBody);
+  sw.setBall(posBall, velBall);
+  for (const auto &o : others)
+    sw.world.wm.processSeeGlobalInfo(o.first, sw.t, o.second, VecPosition(0, 0), 0, 0);
+  sw.world.wm.updateRelativeFromGlobal();
 }
 
 bool sane(const std::string &str) {
@@ -80,11 +54,10 @@ TEST(BasicPlayerInterceptTest, GoalieDashLandsOnTheBodyLine) {
   for (const Case &c : cases) {
     SCOPED_TRACE(testing::Message() << "ball " << c.posBall << ", agent moving " << c.velAgent);
     SkillWorld sw;
-    sw.placeAgent(c.posAgent, c.velAgent, 0);
-    sw.place(OBJECT_BALL, c.posBall);
+    place(sw, c.posAgent, c.velAgent, 0, c.posBall, VecPosition(0, 0));
     SoccerCommand soc = sw.interceptCloseGoalie();
     ASSERT_EQ(soc.commandType, CMD_DASH);
-    VecPosition pos = sw.wm.predictAgentPosAfterCommand(soc);
+    VecPosition pos = sw.world.wm.predictAgentPosAfterCommand(soc);
     EXPECT_NEAR(pos.getX(), c.posLanding.getX(), 1e-6);
     EXPECT_NEAR(pos.getY(), c.posLanding.getY(), 1e-6);
   }
@@ -111,10 +84,9 @@ TEST(BasicPlayerInterceptTest, InterceptionPointGoesWithItsCount) {
     // Each case well after the last: the choice of an earlier case is long forgotten.
     iCycle += 100;
     SkillWorld sw(iCycle);
-    sw.placeAgent(c.posAgent);
-    sw.place(OBJECT_BALL, c.posBall, c.velBall);
     // A far opponent: the field player looks for the most forward point it reaches before him.
-    sw.place(OBJECT_OPPONENT_9, VecPosition(45, 30));
+    place(sw, c.posAgent, VecPosition(0, 0), 0, c.posBall, c.velBall,
+          {{OBJECT_OPPONENT_9, VecPosition(45, 30)}});
     int iCycles = -5;
     VecPosition pos = sw.getInterceptionPointBall(&iCycles, c.bGoalie);
     if (!c.bFound) {
@@ -122,7 +94,7 @@ TEST(BasicPlayerInterceptTest, InterceptionPointGoesWithItsCount) {
       continue;
     }
     ASSERT_GE(iCycles, 0);
-    VecPosition posBall = sw.wm.predictPosAfterNrCycles(OBJECT_BALL, iCycles);
+    VecPosition posBall = sw.world.wm.predictPosAfterNrCycles(OBJECT_BALL, iCycles);
     EXPECT_NEAR(pos.getDistanceTo(posBall), 0, 1e-9) << iCycles << " cycles";
     if (c.bGoalie) continue;
 
@@ -131,15 +103,15 @@ TEST(BasicPlayerInterceptTest, InterceptionPointGoesWithItsCount) {
     VecPosition posNext = c.posBall + c.velBall;
     VecPosition vecCloser = pos - c.posAgent;
     vecCloser.setMagnitude(3);
-    sw.setTime(Time(iCycle + 1, 0));
-    sw.placeAgent(c.posAgent + vecCloser);
-    sw.place(OBJECT_BALL, posNext, c.velBall * sw.w.ss.getBallDecay());
-    sw.place(OBJECT_OPPONENT_9, VecPosition(45, 30));
+    SkillWorld swNext(iCycle + 1);
+    place(swNext, c.posAgent + vecCloser, VecPosition(0, 0), 0, posNext,
+          c.velBall * swNext.world.ss.getBallDecay(), {{OBJECT_OPPONENT_9, VecPosition(45, 30)}});
     int iCycles2 = -5;
-    VecPosition pos2 = sw.getInterceptionPointBall(&iCycles2, false);
+    VecPosition pos2 = swNext.getInterceptionPointBall(&iCycles2, false);
     EXPECT_EQ(iCycles2, iCycles - 1);
     EXPECT_NEAR(pos2.getDistanceTo(pos), 0, 1e-6);
-    EXPECT_NEAR(pos2.getDistanceTo(sw.wm.predictPosAfterNrCycles(OBJECT_BALL, iCycles2)), 0, 1e-9);
+    EXPECT_NEAR(pos2.getDistanceTo(swNext.world.wm.predictPosAfterNrCycles(OBJECT_BALL, iCycles2)),
+                0, 1e-9);
   }
 }
 
@@ -165,28 +137,28 @@ TEST(BasicPlayerInterceptTest, GoalkeeperSkillsOnDegenerateBalls) {
   for (const Case &c : cases) {
     SCOPED_TRACE(c.name);
     SkillWorld sw;
-    sw.placeAgent(c.posAgent, VecPosition(0, 0), c.angBody);
-    sw.place(OBJECT_BALL, c.posBall, c.velBall);
+    place(sw, c.posAgent, VecPosition(0, 0), c.angBody, c.posBall, c.velBall);
     SoccerCommand soc = c.bGuard ? sw.defendGoalLine(5) : sw.interceptScoringAttempt();
-    std::string str = wire(soc, &sw.w.ss);
+    std::string str = sw.wire(soc);
     if (str.empty()) {
       ADD_FAILURE() << "no command";
       continue;
     }
     EXPECT_TRUE(sane(str)) << str;
     // One command, then the drift of the next cycle: the keeper goes where the ball is.
-    VecPosition pos = sw.wm.predictAgentPosAfterCommand(soc);
+    VecPosition pos = sw.world.wm.predictAgentPosAfterCommand(soc);
     EXPECT_LT(std::fabs(pos.getY() - c.dYTowards), std::fabs(c.posAgent.getY() - c.dYTowards))
         << str;
     EXPECT_NEAR(pos.getX(), c.posAgent.getX(), 0.1) << str;
   }
 }
 
-TEST(BasicPlayerInterceptTest, MarkingNothingKnownDoesNothing) {
+TEST(BasicPlayerInterceptTest, MarkingAnUnknownObjectDoesNothing) {
   SkillWorld sw;
-  sw.placeAgent(VecPosition(-20, 0));
-  sw.place(OBJECT_BALL, VecPosition(0, 0));
+  place(sw, VecPosition(-20, 0), VecPosition(0, 0), 0, VecPosition(0, 0), VecPosition(0, 0));
   EXPECT_TRUE(sw.mark(OBJECT_ILLEGAL, 2, MARK_BALL).isIllegal());
+  // Never seen: still where the world model put it at the start.
+  EXPECT_TRUE(sw.mark(OBJECT_OPPONENT_4, 2, MARK_BALL).isIllegal());
 }
 
 // ---------------------------------------------------------------------------------- scenarios
@@ -377,11 +349,11 @@ TEST(BasicPlayerInterceptTest, GoalLineDefenceKeepsBetweenBallAndGoal) {
   }
 }
 
-// A defender marking an opponent at (-30, 10), the ball at (0, 0): at the marking point (where
-// the skill takes itself to be there, 2 m) within 15 cycles; following the opponent while he walks
-// sideways at 0.5 a cycle, and back at the point soon after he stops. While the opponent walks,
-// the marker stops each time it is within 2 m of the point and turns across the line to him, so
-// it trails by up to about 3 m.
+// A defender marking an opponent at (-30, 10), the ball at (0, 0): at the marking point within 15
+// cycles (within 2.5 m: the skill takes itself to be there at 2 m, as far as its localisation
+// tells); following the opponent while he walks sideways at 0.5 a cycle, and back at the point
+// soon after he stops. While the opponent walks, the marker stops each time it is within 2 m of
+// the point and turns across the line to him, so it trails by up to about 3 m.
 TEST(BasicPlayerInterceptTest, MarkingFollowsAWalkingOpponent) {
   struct Case {
     MarkT mark;
@@ -422,11 +394,10 @@ TEST(BasicPlayerInterceptTest, MarkingFollowsAWalkingOpponent) {
       if (pMarker == nullptr || pOpp == nullptr || cyc.iCycle < iStart) continue;
       // Where the marker should stand, from the true positions of the cycle.
       SkillWorld sw;
-      sw.placeAgent(pMarker->pos);
-      sw.place(OBJECT_BALL, cyc.posBall);
-      sw.place(OBJECT_OPPONENT_1, pOpp->pos);
+      place(sw, pMarker->pos, VecPosition(0, 0), 0, cyc.posBall, VecPosition(0, 0),
+            {{OBJECT_OPPONENT_1, pOpp->pos}});
       double dDist = pMarker->pos.getDistanceTo(sw.getMarkingPosition(OBJECT_OPPONENT_1, c.dDist, c.mark));
-      if (iReached < 0 && dDist < 2.0) iReached = cyc.iCycle;
+      if (iReached < 0 && dDist < 2.5) iReached = cyc.iCycle;
       if (cyc.iCycle > iWalkFrom && cyc.iCycle <= iWalkTo) {
         iWalking++;
         dSumWalking += dDist;
@@ -439,7 +410,7 @@ TEST(BasicPlayerInterceptTest, MarkingFollowsAWalkingOpponent) {
     ASSERT_GT(iWalking, 0);
     EXPECT_LT(dSumWalking / iWalking, 2.5);
     EXPECT_LT(dMaxWalking, 3.5);
-    EXPECT_LT(dLast, 2.0);
+    EXPECT_LT(dLast, 2.5);
     expectSaneCommands(sim.finish(), 'l', 1);
   }
 }
