@@ -154,11 +154,16 @@ void Server::run() {
     }
     serveUntil(due, false);
     m_ms += kLoopStepMs;
+    const auto late = clock::now() - due;
     if (m_ms % m_settings.simulatorStep == 0) {
-      const double lateMs = std::chrono::duration<double, std::milli>(clock::now() - due).count();
+      const double lateMs = std::chrono::duration<double, std::milli>(late).count();
       m_dLatestStepMs = std::max(m_dLatestStepMs, lateMs);
       if (lateMs > kLateStepMs) ++m_iLateSteps;
     }
+    // When the simulator itself was held up, the whole schedule moves on with it: catching up
+    // would cut the next cycle short, and every agent, timing its commands from the body sense,
+    // would miss it.
+    if (late > std::chrono::milliseconds(kLoopStepMs / 2)) start += late;
     scheduleTick();
   }
   if (!m_bFinished) finishMatch(false);
