@@ -69,7 +69,7 @@ head -n -1 "$log" | awk -v H=$((cycles / 2)) -v LAST="$cycles" '
 ' || fail "game log"
 
 # The first kick-off gave players 1 to 11 of each team the player types 0 to 10.
-last="$(tail -n 2 "$log" | head -n 1)"
+last="$(tail -n 2 "$log" | sed -n 1p)"
 for side in l r; do
   for u in $(seq 1 11); do
     grep -Eq "\{\"side\":\"$side\",\"unum\":$u,(\"goalie\":true,)?\"type\":$((u - 1))," <<<"$last" ||
