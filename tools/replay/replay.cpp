@@ -193,6 +193,17 @@ const char *kTail = R"(
   });
   slider.addEventListener('input', function () { stop(); show(Number(slider.value)); });
 
+  // Hovering over a player names it with its player type.
+  canvas.addEventListener('mousemove', function (e) {
+    var r = canvas.getBoundingClientRect(), f = frames[cur], tip = '';
+    ((f && f.players) || []).forEach(function (p) {
+      var dx = px(num(p.x)) - (e.clientX - r.left), dy = py(num(p.y)) - (e.clientY - r.top);
+      if (dx * dx + dy * dy <= 100)
+        tip = names[p.side === 'l' ? 0 : 1] + ' ' + num(p.unum) + (p.goalie ? ' (goalie)' : '') + ', player type ' + num(p.type);
+    });
+    canvas.title = tip;
+  });
+
   drawOn.addEventListener('change', function () { show(cur); });
   drawWho.addEventListener('change', function () { show(cur); });
   window.addEventListener('keydown', function (e) {
