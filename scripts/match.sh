@@ -233,7 +233,8 @@ else
   host=127.0.0.1
   port=""
   for _ in $(seq 1 100); do
-    port="$(sed -n 's/^tarvilo_sim: player port \([0-9]*\).*/\1/p' "$out/sim.out")"
+    # The simulator may not have created its output file yet.
+    port="$(sed -n 's/^tarvilo_sim: player port \([0-9]*\).*/\1/p' "$out/sim.out" 2>/dev/null || true)"
     [ -z "$port" ] || break
     kill -0 "$sim_pid" 2>/dev/null || break
     sleep 0.1
