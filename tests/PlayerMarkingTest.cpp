@@ -5,49 +5,18 @@
 
 #include <cstdio>
 #include <fstream>
-#include <memory>
 #include <string>
 
 #include "NeuralNet.h"
 #include "Player.h"
 #include "fuzzy/MarkDashTeammateEngines.h"
 #include "fuzzy/PositioningEngines.h"
-#include "support/AgentRig.h"
-
-class WorldModelTestAccess {
- public:
-  static void setTimeLastSeeMessage(WorldModel &wm, Time t) { wm.timeLastSeeMessage = t; }
-  static void setTimeLastSenseMessage(WorldModel &wm, Time t) { wm.timeLastSenseMessage = t; }
-};
+#include "support/PlayerWorld.h"
 
 namespace {
 
-// Team-mate 3 on the left, playing on in cycle 50, with a Player deciding for it.
-struct MarkingRig : AgentRig {
-  Time now{50, 0};
-  std::unique_ptr<Player> player;
-
-  MarkingRig() {
-    ss.setSimulatorStep(5);  // the registration waits a cycle before and after
-    wm.setTeamName("Tarvilo");
-    wm.setSide(SIDE_LEFT);
-    wm.setPlayerNumber(3);
-    wm.setAgentObjectType(OBJECT_TEAMMATE_3);
-    wm.setPlayMode(PM_PLAY_ON);
-    wm.processNewHeteroPlayer(0, 1.2, 45, 0.4, 5, 0.006, 0.3, 0.7, 0, 0, 1, 0.6);
-    wm.setTimeLastSenseMessage(now);
-    WorldModelTestAccess::setTimeLastSenseMessage(wm, now);
-    WorldModelTestAccess::setTimeLastSeeMessage(wm, now);
-    // The player waits half a second per place before it in the formation: none here.
-    const int iPlace = fs.getPlayerInFormation();
-    fs.setPlayerInFormation(0);
-    player = std::make_unique<Player>(&act, &wm, &ss, &ps, &fs, "Tarvilo", 11.0, -1);
-    fs.setPlayerInFormation(iPlace);
-  }
-  // An object seen iAge cycles ago where it is now believed to be.
-  void place(ObjectT o, VecPosition pos, int iAge = 0) {
-    wm.processSeeGlobalInfo(o, now - iAge, pos, VecPosition(0, 0), 0, 0);
-  }
+// Team-mate 3 on the left, playing on.
+struct MarkingRig : PlayerWorld {
   double ratingToMark(VecPosition posAgent, VecPosition posOpp, VecPosition posBall,
                       bool bMateNear) {
     double d = 0;
