@@ -1,9 +1,20 @@
 #!/usr/bin/env bash
 # Builds the fuzz targets with clang (libFuzzer, AddressSanitizer, UndefinedBehaviorSanitizer)
-# and runs each for a bounded time. Exits non-zero if any target finds a crash.
+# and runs each in turn. Exits non-zero if any target finds a crash.
+#
+# Short mode (the default, what CI runs): 20 seconds per target.
+# Long mode: FUZZ_SECONDS=N runs every target for N seconds and, should that not be enough, on
+# until it has tried FUZZ_MIN_RUNS inputs (default one million).
+# Each target's line gives the inputs tried and the findings (crash, leak, timeout files).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-seconds="${FUZZ_SECONDS:-20}"
+if [ -n "${FUZZ_SECONDS:-}" ]; then
+  seconds="$FUZZ_SECONDS"
+  min_runs="${FUZZ_MIN_RUNS:-1000000}"
+else
+  seconds=20
+  min_runs=0
+fi
 if ! command -v clang++ >/dev/null; then
   echo "fuzz.sh needs clang++ with libFuzzer (Debian: clang, libclang-rt-dev)"
   exit 1
@@ -12,6 +23,9 @@ fi
 CXX=clang++ cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DTARVILO_FUZZ=ON -DTARVILO_SANITIZE=ON -DTARVILO_TESTS=OFF -DTARVILO_BENCHMARKS=OFF
 cmake --build build/fuzz -j "$(nproc)"
+
+# The inputs a run reports having tried (libFuzzer's final statistics).
+executed() { sed -n 's/^stat::number_of_executed_units: *//p' "$1" | tail -n 1; }
 
 status=0
 found=0
@@ -25,15 +39,34 @@ while IFS= read -r target; do
   seeds="tests/fuzz/${name#fuzz_}/corpus"
   dirs=("$corpus")
   [ -d "$seeds" ] && dirs+=("$seeds")
-  echo "== $name: ${seconds}s"
-  # A fixed seed makes the run repeatable: what CI finds, a developer finds again.
-  if ! "$target" -seed="${FUZZ_SEED:-1}" -max_total_time="$seconds" -max_len=8192 -artifact_prefix="$artifacts" "${dirs[@]}" \
-      >"build/fuzz/$name.log" 2>&1; then
-    echo "$name found a crash; see build/fuzz/$name.log and $artifacts"
-    tail -n 30 "build/fuzz/$name.log"
-    status=1
+  log="build/fuzz/$name.log"
+  if [ "$min_runs" -gt 0 ]; then
+    echo "== $name: ${seconds}s, at least $min_runs inputs"
   else
-    tail -n 1 "build/fuzz/$name.log"
+    echo "== $name: ${seconds}s"
+  fi
+  touch "$log.start"  # findings are the artifact files newer than this
+  # A fixed seed makes the run repeatable: what CI finds, a developer finds again.
+  ok=1
+  "$target" -seed="${FUZZ_SEED:-1}" -max_total_time="$seconds" -max_len=8192 -print_final_stats=1 \
+    -artifact_prefix="$artifacts" "${dirs[@]}" >"$log" 2>&1 || ok=0
+  runs=$(executed "$log")
+  runs=${runs:-0}
+  if [ "$ok" -eq 1 ] && [ "$runs" -lt "$min_runs" ]; then
+    # Go on from the corpus grown so far until the count is reached.
+    "$target" -seed="$((${FUZZ_SEED:-1} + 1))" -runs="$((min_runs - runs))" -max_len=8192 \
+      -print_final_stats=1 -artifact_prefix="$artifacts" "${dirs[@]}" >"$log.more" 2>&1 || ok=0
+    more=$(executed "$log.more")
+    runs=$((runs + ${more:-0}))
+    cat "$log.more" >>"$log"
+  fi
+  findings=$(find "$artifacts" -type f -newer "$log.start" \( -name 'crash-*' -o -name 'leak-*' \
+    -o -name 'timeout-*' -o -name 'oom-*' \) | wc -l)
+  echo "$name: $runs inputs tried, $findings findings"
+  if [ "$ok" -eq 0 ]; then
+    echo "$name found a crash; see $log and $artifacts"
+    tail -n 30 "$log"
+    status=1
   fi
 done < <(find build/fuzz -type f -name 'fuzz_*' -perm -u+x | sort)
 

@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -39,6 +40,30 @@ enum BlockLineT {
   BL_MAX_X,
   BL_COUNT
 };
+
+// How many numbers each line of a block holds.
+int numbersInBlockLine(int iLine) {
+  switch (iLine) {
+    case BL_NUMBER:
+      return 1;
+    case BL_HOME_X:
+    case BL_HOME_Y:
+    case BL_ROLES:
+      return FormationTypeInfo::MAX_TEAMMATES;
+    default:
+      return MAX_PLAYER_TYPES;
+  }
+}
+
+// The numbers the scanners would find in a line, counted the way they read them.
+int countNumbers(char *str) {
+  int iCount = 0;
+  while (std::strpbrk(str, "0123456789") != nullptr) {
+    Parse::parseFirstDouble(&str);
+    iCount++;
+  }
+  return iCount;
+}
 
 }  // namespace
 
@@ -174,6 +199,16 @@ bool Formations::readFormations(const char *strFile) {
     buf.assign(strLine.begin(), strLine.end());
     buf.push_back('\0');
     char *str = buf.data();
+    {
+      // Short lines are read with zeros for what is missing, but never without a word: a line
+      // of garbage would otherwise pass for a row of zeros.
+      std::vector<char> scan(buf);
+      const int iFound = countNumbers(scan.data());
+      if (iFound < numbersInBlockLine(iNext))
+        std::cerr << "(Formations::readFormations) '" << strFile << "' linenr " << iLineNr
+                  << ": " << numbersInBlockLine(iNext) << " numbers expected, " << iFound
+                  << " found; the missing ones are read as 0" << std::endl;
+    }
 
     switch (iNext) {
       case BL_NUMBER:

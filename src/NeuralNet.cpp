@@ -49,11 +49,17 @@ class TokenReader {
 
   explicit TokenReader(FILE *file) : m_file(file) {}
 
+  // The line of the last token read, counted from 1, for the messages.
+  int line() const { return m_iLine; }
+
   // Reads the next token into m_strToken; false (with m_strError set) at the end or on junk.
   bool next(const char *strWhat) {
     m_strToken.clear();
     int c = std::fgetc(m_file);
-    while (c != EOF && std::isspace(c)) c = std::fgetc(m_file);
+    while (c != EOF && std::isspace(c)) {
+      if (c == '\n') m_iLine++;
+      c = std::fgetc(m_file);
+    }
     while (c != EOF && !std::isspace(c)) {
       if (m_strToken.size() == MAX_TOKEN) {
         m_strError = "malformed file: overlong text where " + std::string(strWhat) + " belongs";
@@ -62,6 +68,8 @@ class TokenReader {
       m_strToken += static_cast<char>(c);
       c = std::fgetc(m_file);
     }
+    // The blank that ended the token belongs to the next one's line count.
+    if (c != EOF) std::ungetc(c, m_file);
     if (m_strToken.empty()) {
       m_strError = std::ferror(m_file) ? "read error before " + std::string(strWhat)
                                        : "file ends before " + std::string(strWhat);
@@ -122,6 +130,7 @@ class TokenReader {
   }
 
   FILE *m_file;
+  int m_iLine = 1;
   std::string m_strToken;
   std::string m_strError;
 };
@@ -255,7 +264,10 @@ bool NNF_Save(const NNF_NeuralNet *net, FILE *saveFile) {
   return bOk;
 }
 
-bool NNF_Load(NNF_NeuralNet *net, FILE *loadFile) {
+namespace {
+
+// Reads a save file; strName, when given, names the file in the messages.
+bool loadNamed(NNF_NeuralNet *net, FILE *loadFile, const std::string &strName) {
   if (net == nullptr || net->layers < 1) {
     report("NNF_Load", "the network must be initialised before it is loaded");
     return false;
@@ -267,11 +279,15 @@ bool NNF_Load(NNF_NeuralNet *net, FILE *loadFile) {
   // Read into a copy and keep it only when the whole file was read.
   NNF_NeuralNet read = *net;
   TokenReader in(loadFile);
+  auto where = [&] {
+    return (strName.empty() ? std::string() : "\"" + strName + "\" ") + "line " +
+           std::to_string(in.line()) + ": ";
+  };
   int iLayers = 0;
   bool bOk =
       in.skip(10, "the file title") && in.expect("layers:") && in.readInt(&iLayers, "layer count");
   if (bOk && iLayers != net->layers) {
-    report("NNF_Load", "the file has " + std::to_string(iLayers) + " layers, the network " +
+    report("NNF_Load", where() + "the file has " + std::to_string(iLayers) + " layers, the network " +
                            std::to_string(net->layers) + "; file refused");
     return false;
   }
@@ -279,7 +295,7 @@ bool NNF_Load(NNF_NeuralNet *net, FILE *loadFile) {
   std::vector<int> neurons(iLayers, 0);
   for (int i = 0; bOk && i < iLayers; i++) bOk = in.readInt(&neurons[i], "neuron count");
   if (bOk && neurons != net->neurons) {
-    report("NNF_Load", "the file's shape " + shapeText(neurons) + " differs from the network's " +
+    report("NNF_Load", where() + "the file's shape " + shapeText(neurons) + " differs from the network's " +
                            shapeText(net->neurons) + "; file refused");
     return false;
   }
@@ -306,11 +322,17 @@ bool NNF_Load(NNF_NeuralNet *net, FILE *loadFile) {
         bOk = in.readFloat(&read.weight[i][j][k], "weight");
     }
   if (!bOk) {
-    report("NNF_Load", in.error() + "; file refused");
+    report("NNF_Load", where() + in.error() + "; file refused");
     return false;
   }
   *net = std::move(read);
   return true;
+}
+
+}  // namespace
+
+bool NNF_Load(NNF_NeuralNet *net, FILE *loadFile) {
+  return loadNamed(net, loadFile, "");
 }
 
 bool NNF_SaveFile(const NNF_NeuralNet *net, const char *strFileName) {
@@ -335,7 +357,7 @@ bool NNF_LoadFile(NNF_NeuralNet *net, const char *strFileName) {
            "cannot open \"" + std::string(strFileName ? strFileName : "") + "\" for reading");
     return false;
   }
-  bool bOk = NNF_Load(net, file);
+  bool bOk = loadNamed(net, file, strFileName);
   std::fclose(file);
   return bOk;
 }

@@ -437,6 +437,26 @@ class WorldModel {
                                     ObjectT objWithout = OBJECT_ILLEGAL, PlayerSetT ps = PS_ALL,
                                     FormationT ft = FT_ILLEGAL);
 
+  // Marking and free directions. Where to stand to mark an opponent at pos (dDist is the distance
+  // for the ball and bisector rules); (0, 0) for MARK_ILLEGAL.
+  VecPosition getMarkingPosition(VecPosition pos, double dDist, MarkT mark);
+  // Where the ray from pos in direction ang leaves the field pulled in by dDist (with
+  // bWithPenalty, the front of their penalty area stops it too); pos itself when it already
+  // stands outside and runs out.
+  VecPosition getOuterPositionInField(VecPosition pos, AngDeg ang, double dDist,
+                                      bool bWithPenalty);
+  // The direction inside [angMin, angMax] furthest from the opponents the agent has within
+  // dDist; angLargest (may be null) gets half the width of that gap.
+  AngDeg getDirectionOfWidestAngle(VecPosition posOrg, AngDeg angMin, AngDeg angMax,
+                                   AngDeg *angLargest, double dDist);
+  bool isOpponentAtAngle(AngDeg ang, double dDist);
+  // No opponent within dDist of the point dDist away from obj in direction ang.
+  bool isEmptySpace(ObjectT obj, AngDeg ang, double dDist);
+  // Team-mate obj is near the ball and not behind it.
+  bool coordinateWith(ObjectT obj);
+  // The ball, as now moving, runs over the own goal line near the goal within 19 cycles.
+  bool isBallHeadingToGoal();
+
   // ------------------------------------------------------------ turn, kick and dash conversions
   // The server's formulas for the motion a command argument gives, and their inverses.
   double getActualTurnAngle(AngDeg angTurn, double dSpeed, ObjectT o = OBJECT_ILLEGAL) const;

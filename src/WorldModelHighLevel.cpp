@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <iostream>
+#include <vector>
 
 #include "Formations.h"
 #include "Logger.h"
@@ -754,4 +755,232 @@ double WorldModel::getKickPowerForSpeed(double dDesiredSpeed) const {
   // A ball too far to take any power: no power gives the speed, so ask for more than the most.
   if (dRate <= 0) return SS->getMaxPower() + 1.0;
   return dDesiredSpeed / dRate;
+}
+
+// ========================================================== marking and free directions
+
+VecPosition WorldModel::getMarkingPosition(VecPosition pos, double dDist, MarkT mark) {
+  VecPosition posBall = getBallPos();
+  VecPosition posGoal = getPosOwnGoal();
+  // The reference on the goal follows the ball: close to the line it moves out in front of the
+  // ball, further up it shifts along the line to the ball's side.
+  if (posBall.getX() < -42.5) {
+    posGoal.setX(posBall.getX() + 1);
+  } else if (posBall.getX() > -35) {
+    posGoal.setX(-52.5);
+    double dY = posBall.getY();
+    posGoal.setY(dY > 12 ? dY - 4 : dY < -12 ? dY - 5 : dY);
+  }
+  VecPosition posAgent = getAgentGlobalPosition();
+  VecPosition posMark(0, 0);
+
+  if (mark == MARK_GOAL) {
+    // An opponent standing on the reference itself leaves no line to stand on.
+    if (pos.getDistanceTo(posGoal) < EPSILON) {
+      posMark = pos;
+    } else {
+      AngDeg angToGoal = (posGoal - pos).getDirection();
+      Line line = Line::makeLineFromTwoPoints(pos, posGoal);
+      VecPosition posIntersect = line.getPointOnLineClosestTo(posAgent);
+      double dDistAgent = posIntersect.getDistanceTo(posAgent);
+      // Signed along the line towards the goal: an agent level with or behind the opponent
+      // reaches no point on the goal side before him.
+      VecPosition vecToGoal = VecPosition::getVecPositionFromPolar(1.0, angToGoal);
+      VecPosition vecFoot = posIntersect - pos;
+      double dDistOpp = vecFoot.getX() * vecToGoal.getX() + vecFoot.getY() * vecToGoal.getY();
+      bool bAhead = dDistOpp > EPSILON;
+      double dCalcDist = 0.0;
+      if (bAhead) {
+        dCalcDist = (dDistAgent * dDistAgent - dDistOpp * dDistOpp) / (2 * dDistOpp) + dDistOpp +
+                    (posAgent.getDistanceTo(pos) >= 5 ? 2.0 : 0.0);
+        double dMax = 0.75 * pos.getDistanceTo(posGoal);
+        Log.log(513, "dDistOpp %f dDistAgent %f calc %f min %f", dDistOpp, dDistAgent, dCalcDist,
+                dMax);
+        dCalcDist = std::min(dCalcDist, dMax);
+        posMark = pos + VecPosition::getVecPositionFromPolar(dCalcDist, angToGoal);
+        if (posMark.getX() < -48.5) {
+          Log.log(513, "change posmark to (%f,%f)", posMark.getX(), posMark.getY());
+          // A line along the goal line has no single point at x = -48.5: keep the y.
+          double dY = std::fabs(vecToGoal.getX()) < EPSILON ? posMark.getY()
+                                                            : line.getYGivenX(-48.5);
+          posMark = VecPosition(-48.5, dY);
+        }
+      } else {
+        Log.log(513, "dDistOpp %f dDistAgent %f: agent not on the goal side", dDistOpp,
+                dDistAgent);
+      }
+      if (!bAhead || !line.isInBetween(posMark, pos, posGoal) ||
+          (posMark.getDistanceTo(posAgent) < 1.5 && posAgent.getDistanceTo(pos) > 2 * dDist)) {
+        double dSet = std::min(dDistAgent, 7.0);
+        Log.log(513, "set marking position at dDist %f", dSet);
+        posMark = pos + VecPosition::getVecPositionFromPolar(dSet, angToGoal);
+      }
+      Log.log(513, "marking position calc (%f,%f) pos(%f,%f) calcdist %f", posMark.getX(),
+              posMark.getY(), pos.getX(), pos.getY(), dCalcDist);
+    }
+  } else if (mark == MARK_BALL) {
+    posMark = pos + VecPosition::getVecPositionFromPolar(dDist, (posBall - pos).getDirection());
+  } else if (mark == MARK_BISECTOR) {
+    AngDeg ang = getBisectorTwoAngles((posBall - pos).getDirection(), (posGoal - pos).getDirection());
+    posMark = pos + VecPosition::getVecPositionFromPolar(dDist, ang);
+  }
+
+  if (std::fabs(posMark.getX()) > 50.5) posMark.setX(sign(posMark.getX()) * 50.5);
+  return posMark;
+}
+
+VecPosition WorldModel::getOuterPositionInField(VecPosition pos, AngDeg ang, double dDist,
+                                                bool bWithPenalty) {
+  // Where the ray, not the whole line, leaves the area: the point never lies behind pos, and a
+  // ray along a border is never intersected with it. Distances along the ray; a border the ray
+  // runs parallel to is never reached.
+  const double dNever = 1e9;
+  const VecPosition vecDir = VecPosition::getVecPositionFromPolar(1.0, ang);
+  auto alongToX = [&](double dX) {
+    return std::fabs(vecDir.getX()) < EPSILON ? dNever : (dX - pos.getX()) / vecDir.getX();
+  };
+  const double dMaxX = FIELD_HALF_LENGTH - dDist;
+  const double dMaxY = FIELD_HALF_WIDTH - dDist;
+
+  double dAlong = alongToX(vecDir.getX() > 0 ? dMaxX : -dMaxX);
+  if (bWithPenalty) {
+    double dPenalty = alongToX(36.0 - dDist);
+    if (dPenalty >= 0 && dPenalty < dNever) {
+      double dPenaltyY = std::fabs(pos.getY() + vecDir.getY() * dPenalty);
+      double dShootY = std::fabs(pos.getY() + vecDir.getY() * dAlong);
+      if (dPenaltyY < PENALTY_AREA_HALF_WIDTH &&
+          (dPenaltyY < PENALTY_AREA_HALF_WIDTH - 5 || dShootY < PENALTY_AREA_HALF_WIDTH))
+        dAlong = dPenalty;
+    }
+  }
+  // The side line the ray runs towards, when it gets there first.
+  if (std::fabs(vecDir.getY()) >= EPSILON)
+    dAlong = std::min(dAlong, ((ang < 0 ? -dMaxY : dMaxY) - pos.getY()) / vecDir.getY());
+  // Standing beyond a pulled-in border and running out: no point ahead lies inside.
+  return pos + vecDir * std::max(0.0, dAlong);
+}
+
+AngDeg WorldModel::getDirectionOfWidestAngle(VecPosition posOrg, AngDeg angMin, AngDeg angMax,
+                                             AngDeg *angLargest, double dDist) {
+  std::vector<AngDeg> vecOpp;
+  int iIndex;
+  for (ObjectT o = iterateObjectStart(iIndex, OBJECT_SET_OPPONENTS); o != OBJECT_ILLEGAL;
+       o = iterateObjectNext(iIndex, OBJECT_SET_OPPONENTS))
+    if (getRelativeDistance(o) < dDist)
+      vecOpp.push_back((getGlobalPosition(o) - posOrg).getDirection());
+  iterateObjectDone(iIndex);
+  std::sort(vecOpp.begin(), vecOpp.end());
+
+  // Near their goal the keeper covers the goal around him: only shoot past him.
+  ObjectT objGoalie = getOppGoalieType();
+  if (objGoalie != OBJECT_ILLEGAL && posOrg.getX() > 26.25 &&
+      posOrg.getDistanceTo(getGlobalPosition(objGoalie)) < dDist) {
+    AngDeg angGoalie = (getGlobalPosition(objGoalie) - posOrg).getDirection();
+    Log.log(560, "direction_widest_angle: min %f max %f angGoalie %f", angMin, angMax, angGoalie);
+    if (posOrg.getY() > 0)
+      angMax = std::max(angMin, std::min(VecPosition::normalizeAngle(angGoalie - 33), angMax));
+    else
+      angMin = std::min(angMax, std::max(angMin, VecPosition::normalizeAngle(angGoalie + 33)));
+    Log.log(560, "direction_widest_angle after: %f %f", angMin, angMax);
+  }
+
+  // An opponent just outside a border narrows the gap next to it as much as one just inside:
+  // mirror the nearest one at each border.
+  AngDeg angProjMin = angMin, angProjMax = angMax;
+  double dAbsMin = 1000, dAbsMax = 1000;
+  std::vector<AngDeg> vecInside;
+  for (AngDeg d : vecOpp) {
+    if (std::fabs(d - angMin) < dAbsMin) {
+      dAbsMin = std::fabs(d - angMin);
+      angProjMin = angMin - dAbsMin;
+    }
+    if (std::fabs(d - angMax) < dAbsMax) {
+      dAbsMax = std::fabs(d - angMax);
+      angProjMax = angMax + dAbsMax;
+    }
+    if (d > angMin && d < angMax) vecInside.push_back(d);
+  }
+
+  auto offset = [&](AngDeg ang) {
+    AngDeg a = VecPosition::normalizeAngle(ang - angProjMin);
+    return a <= 0 ? a + 360 : a;
+  };
+  std::vector<AngDeg> vecOffsets{0.0};
+  for (AngDeg d : vecInside) vecOffsets.push_back(offset(d));
+  vecOffsets.push_back(offset(angProjMax));
+  std::sort(vecOffsets.begin(), vecOffsets.end());
+
+  AngDeg angBest = UnknownAngleValue, angHalf = UnknownAngleValue;
+  for (std::size_t j = 0; j + 1 < vecOffsets.size(); j++) {
+    AngDeg a = VecPosition::normalizeAngle((vecOffsets[j + 1] - vecOffsets[j]) * 0.5);
+    if (a > angHalf) {
+      angHalf = a;
+      angBest = VecPosition::normalizeAngle(a + angProjMin + vecOffsets[j]);
+    }
+  }
+  if (angBest == UnknownAngleValue) {
+    angBest = getBisectorTwoAngles(angMin, angMax);
+    angHalf = 360;
+  }
+  if (angLargest != nullptr) *angLargest = angHalf;
+  return angBest;
+}
+
+bool WorldModel::isOpponentAtAngle(AngDeg ang, double dDist) {
+  VecPosition posAgent = getAgentGlobalPosition();
+  bool bFound = false;
+  int iIndex;
+  for (ObjectT o = iterateObjectStart(iIndex, OBJECT_SET_OPPONENTS); o != OBJECT_ILLEGAL;
+       o = iterateObjectNext(iIndex, OBJECT_SET_OPPONENTS)) {
+    VecPosition posOpp = getGlobalPosition(o);
+    double dAng = std::fabs((posOpp - posAgent).getDirection() - ang);
+    double dDistOpp = posOpp.getDistanceTo(posAgent);
+    if ((dAng < 60 && dDistOpp < dDist) || (dAng < 120 && dDistOpp < dDist / 2)) {
+      bFound = true;
+      break;
+    }
+  }
+  iterateObjectDone(iIndex);
+  return bFound;
+}
+
+bool WorldModel::isEmptySpace(ObjectT obj, AngDeg ang, double dDist) {
+  if (obj == OBJECT_ILLEGAL) return false;
+  VecPosition pos = getGlobalPosition(obj) + VecPosition::getVecPositionFromPolar(dDist, ang);
+  return getNrInSetInCircle(OBJECT_SET_OPPONENTS, Circle(pos, dDist)) == 0;
+}
+
+bool WorldModel::coordinateWith(ObjectT obj) {
+  VecPosition pos = getGlobalPosition(obj);
+  VecPosition posBall = getBallPos();
+  bool bCoordinate = pos.getDistanceTo(posBall) < 30 && pos.getX() > posBall.getX() - 5;
+  if (bCoordinate && getFastestInSetTo(OBJECT_SET_TEAMMATES, OBJECT_BALL) == getAgentObjectType())
+    logCircle(700, pos, 2.5);
+  Log.log(700, "coordinate with %d %f %f (%f %f)", static_cast<int>(obj),
+          pos.getDistanceTo(posBall), pos.getX(), posBall.getX(), posBall.getY());
+  return bCoordinate;
+}
+
+bool WorldModel::isBallHeadingToGoal() {
+  VecPosition posBall = getBallPos();
+  if (!isConfidenceGood(OBJECT_BALL) || std::fabs(posBall.getX()) < 31) {
+    Log.log(553, "ball not towards goal: confidence too low");
+    return false;
+  }
+  // Only a ball moving towards the own goal line meets it; a line along it meets it nowhere.
+  double dGoalX = getPosOwnGoal().getX();
+  VecPosition vecDir = VecPosition::getVecPositionFromPolar(1.0, getBallDirection());
+  double dAlong = std::fabs(vecDir.getX()) < EPSILON ? -1.0
+                                                     : (dGoalX - posBall.getX()) / vecDir.getX();
+  double dY = dAlong >= 0 ? posBall.getY() + vecDir.getY() * dAlong : UnknownDoubleValue;
+  if (dAlong < 0 || std::fabs(dY) > SS->getGoalWidth() / 2.0 + 3) {
+    Log.log(553, "ball not towards goal: outside goal %f", dY);
+    return false;
+  }
+  for (int i = 1; i < 20; i++) {
+    VecPosition pos = predictPosAfterNrCycles(OBJECT_BALL, i, 100);
+    Log.log(553, "predicted pos %d cycles: (%f,%f)", i, pos.getX(), pos.getY());
+    if (std::fabs(pos.getX()) >= FIELD_HALF_LENGTH) return true;
+  }
+  return false;
 }

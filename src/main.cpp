@@ -3,7 +3,9 @@
 
 #include <pthread.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -69,6 +71,30 @@ void setName(char *dst, std::size_t size, const char *strOption, const char *str
     return;
   }
   copyText(dst, size, strValue);
+}
+
+// A player number, reconnect number or port that is not a whole number in its range would make
+// the agent wait forever for its turn, or register as somebody else: refuse it at once.
+bool readIntInRange(const char *strOption, const char *strValue, const char *strWhat, int iMin,
+                    int iMax, int *iOut) {
+  errno = 0;
+  char *strEnd = nullptr;
+  const long l = std::strtol(strValue, &strEnd, 10);
+  if (strEnd == strValue || *strEnd != '\0' || errno != 0 || l < iMin || l > iMax) {
+    std::cerr << "(main) " << strWhat << " (option " << strOption << ") must be a whole number from "
+              << iMin << " to " << iMax << ", not '" << strValue << "'" << std::endl;
+    return false;
+  }
+  *iOut = static_cast<int>(l);
+  return true;
+}
+
+// Without its formations file the agent has no role and would stand still all match.
+bool isReadableFile(const char *strFile) {
+  struct stat st;
+  if (stat(strFile, &st) != 0 || !S_ISREG(st.st_mode)) return false;
+  std::ifstream in(strFile);
+  return static_cast<bool>(in);
 }
 
 // The reader thread never takes the alarm, so its handler only ever interrupts the thread that
@@ -148,17 +174,18 @@ int main(int argc, char *argv[]) {
         iMode = Parse::parseFirstInt(&strValue);
         break;
       case 'n':
-        iNr = Parse::parseFirstInt(&strValue);
+        if (!readIntInRange(strOption, strValue, "the player number", 1, 11, &iNr)) return 2;
         break;
       case 'o':
         os.open(strValue);
         bSuppliedLogFile = true;
         break;
       case 'p':
-        iPort = Parse::parseFirstInt(&strValue);
+        if (!readIntInRange(strOption, strValue, "the server port", 1, 65535, &iPort)) return 2;
         break;
       case 'r':
-        iReconnect = Parse::parseFirstInt(&strValue);
+        if (!readIntInRange(strOption, strValue, "the reconnect number", 1, 11, &iReconnect))
+          return 2;
         break;
       case 's':
         if (!ss.readValues(strValue, ":"))
@@ -198,6 +225,13 @@ int main(int argc, char *argv[]) {
               << MAX_FORMATION_TYPES - 1 << "); " << FT_433_OFFENSIVE << " is used" << std::endl;
     iFormation = FT_433_OFFENSIVE;
   }
+  if (!isReadableFile(strFormations)) {
+    std::cerr << "(main) cannot read the formations file '" << strFormations
+              << "': name it with -f FILE, or start the player in the data/ folder, which holds "
+                 "formations.conf"
+              << std::endl;
+    return 2;
+  }
   Formations fs(strFormations, static_cast<FormationT>(iFormation), iNr - 1);
   WorldModel wm(&ss, &cs, &fs);
   Connection c(strHost, iPort, SenseHandler::MAX_MSG);
@@ -218,6 +252,15 @@ int main(int argc, char *argv[]) {
   } else if (iMode == 0) {
     bp.mainLoop();
   }
+  // The main loop ends when the server has been silent for the time-out: either no server ever
+  // answered the registration, which is a failure, or the match is over or the server gone.
+  const bool bNoServer = iMode == 0 && wm.getPlayerNumber() == 0;
+  if (bNoServer)
+    std::cerr << "(main) no server answered at " << strHost << ":" << iPort << " within "
+              << cs.getServerTimeOut() << " seconds" << std::endl;
+  else if (iMode == 0)
+    std::cerr << "(main) no message from the server for " << cs.getServerTimeOut()
+              << " seconds: player " << wm.getPlayerNumber() << " ends" << std::endl;
 
   // Closing the socket ends the reader; wait for it, since it uses the objects below.
   c.disconnect();
@@ -226,5 +269,5 @@ int main(int argc, char *argv[]) {
   Log.setOutputStream(std::cout);
   LogDraw.setOutputStream(std::cout);
   os.close();
-  return 0;
+  return bNoServer ? 1 : 0;
 }

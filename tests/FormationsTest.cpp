@@ -192,7 +192,15 @@ TEST(FormationsTest, FileBlocksAndFaults) {
 TEST(FormationsTest, ShortLinesGiveZerosAndFileErrorsAreReported) {
   // A line with fewer numbers than places leaves zeros for the rest.
   std::string strPath = tempFile("short.conf", "2\n-50 -20\n0\n1 4\n0\n0\n0\n0\n0\n");
+  testing::internal::CaptureStderr();
   Formations fs(strPath.c_str(), FT_433_OFFENSIVE, 1);
+  // ... and says so, with the line, so that garbage never passes for a row of zeros unnoticed.
+  const std::string strErr = testing::internal::GetCapturedStderr();
+  EXPECT_NE(strErr.find("'" + strPath + "' linenr 2: 11 numbers expected, 2 found; the missing "
+                        "ones are read as 0"),
+            std::string::npos)
+      << strErr;
+  EXPECT_NE(strErr.find("linenr 9: 9 numbers expected, 1 found"), std::string::npos) << strErr;
   EXPECT_EQ(fs.getPlayerType(), PT_DEFENDER_WING);
   EXPECT_EQ(fs.getPlayerType(2), PT_ILLEGAL);
   EXPECT_EQ(fs.getFormationTypeInfo().getPosHome(1), VecPosition(-20, 0));

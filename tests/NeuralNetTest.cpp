@@ -286,9 +286,9 @@ TEST(NeuralNetTest, FixtureFilesAreRefused) {
     const char *strMessage;
   };
   const Case cases[] = {
-      {"shape_4_3_1.nnf", "differs from the network's 4 2 1"},
-      {"truncated.nnf", "file ends before weight"},
-      {"garbage.nnf", "\"????\" is not a valid learning rate"},
+      {"shape_4_3_1.nnf", "line 7: the file's shape 4 3 1 differs from the network's 4 2 1"},
+      {"truncated.nnf", "line 14: file ends before weight"},
+      {"garbage.nnf", "line 8: malformed file: \"????\" is not a valid learning rate"},
       {"no_such_file.nnf", "(NeuralNet::NNF_LoadFile) cannot open"},
   };
   for (const Case &c : cases) {
@@ -298,6 +298,8 @@ TEST(NeuralNetTest, FixtureFilesAreRefused) {
     testing::internal::CaptureStderr();
     EXPECT_FALSE(NNF_LoadFile(&net, (FIXTURES + c.strFile).c_str()));
     std::string strErr = testing::internal::GetCapturedStderr();
+    // The message names the file, and the line where the reading stopped.
+    EXPECT_NE(strErr.find("\"" + FIXTURES + c.strFile + "\""), std::string::npos) << strErr;
     EXPECT_NE(strErr.find(c.strMessage), std::string::npos) << strErr;
     EXPECT_EQ(parameters(net), before);
   }

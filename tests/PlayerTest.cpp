@@ -371,7 +371,8 @@ namespace {
 
 // A hanging agent is ended after 30 seconds (exit status 124), so the test still ends.
 std::string player(const std::string &strArgs) {
-  return "timeout 30 " + std::string(TARVILO_PLAYER_BIN) + " " + strArgs;
+  return "timeout 30 " + std::string(TARVILO_PLAYER_BIN) + " -f " + TARVILO_SOURCE_DIR +
+         "/data/formations.conf " + strArgs;
 }
 
 // The server's parameter message with some values replaced.
@@ -421,7 +422,7 @@ TEST(PlayerTest, AgentPlaysSynchronousCyclesAndEndsWhenTheServerFallsSilent) {
   std::string strInit;
   int iAgentPort = answerInit(
       server, client, serverParam({{"synch_mode", "1"}, {"simulator_step", "20"}}), &strInit);
-  EXPECT_EQ(strInit, "(init Tarvilo (version 11.000000))");
+  EXPECT_EQ(strInit, "(init Tarvilo (version 11.000000) (goalie))");
   std::vector<std::string> received;
   if (iAgentPort != 0) {
     for (int iCycle = 1; iCycle <= 3; iCycle++) {

@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdint>
 #include <fstream>
+#include <iterator>
+#include <map>
 #include <thread>
 
 #include "support/Process.h"
@@ -11,8 +14,11 @@
 
 namespace {
 
+const std::string strFormations = std::string(TARVILO_SOURCE_DIR) + "/data/formations.conf";
+
+// The player as the tests start it: with the shipped formations, from any working folder.
 std::string player(const std::string &strArgs) {
-  return std::string(TARVILO_PLAYER_BIN) + " " + strArgs;
+  return std::string(TARVILO_PLAYER_BIN) + " -f " + strFormations + " " + strArgs;
 }
 
 const char *const strOptionList =
@@ -109,10 +115,75 @@ TEST(StartUpTest, CommandLineEffectsShowInTheInfoOutput) {
   }
 }
 
-TEST(StartUpTest, NumbersSkipCharactersThatCannotStartThem) {
+// A number out of range used to hang the agent (-n 0 waits forever for its turn) or let it
+// register as a player the formation does not have: it is refused at once.
+TEST(StartUpTest, NumbersOutsideTheirRangeAreRefusedAtOnce) {
   UdpPeer sink;
-  ProcessResult r = runCommand(player("-n x3 -m 9 -i 1 -p " + std::to_string(sink.port())));
-  EXPECT_NE(r.strOut.find("playernr     : 3\n"), std::string::npos) << r.strOut;
+  const std::string strPort = std::to_string(sink.port());
+  struct Case {
+    std::string strArgs;
+    int iStatus;
+    const char *strErr;  // must appear on the error stream ("" for nothing in particular)
+  };
+  const Case cases[] = {
+      {"-n 0", 2, "(main) the player number (option -n) must be a whole number from 1 to 11, not '0'"},
+      {"-n 1", 0, ""},
+      {"-n 11", 0, ""},
+      {"-n 12", 2, "from 1 to 11, not '12'"},
+      {"-n x3", 2, "not 'x3'"},
+      {"-n 3x", 2, "not '3x'"},
+      {"-n ''", 2, "not ''"},
+      {"-r 0", 2, "(main) the reconnect number (option -r) must be"},
+      {"-r 11", 0, ""},
+      {"-r 12", 2, "not '12'"},
+      {"-p 0 -n 1", 2, "(main) the server port (option -p) must be a whole number from 1 to 65535"},
+      {"-p 65536 -n 1", 2, "not '65536'"},
+      {"-p 99999999999999999999 -n 1", 2, "not '99999999999999999999'"},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.strArgs);
+    // A valid port last, unless the case is about the port.
+    const std::string strPortArg = c.strArgs.rfind("-p", 0) == 0 ? "" : " -p " + strPort;
+    ProcessResult r = runCommand("timeout 20 " + player(c.strArgs + " -m 9" + strPortArg));
+    EXPECT_EQ(r.iStatus, c.iStatus) << r.strErr;
+    EXPECT_NE(r.strErr.find(c.strErr), std::string::npos) << r.strErr;
+  }
+  ProcessResult r = runCommand(player("-m 9 -i 1 -p 65535 -n 1"));
+  EXPECT_NE(r.strOut.find("port         : 65535\n"), std::string::npos) << r.strOut;
+}
+
+// Without its formations the agent would play all match without a role.
+TEST(StartUpTest, UnreadableFormationsFileStopsTheStart) {
+  const std::string strBin = TARVILO_PLAYER_BIN;
+  const std::string strFolder = testing::TempDir();
+  for (const std::string &strArgs : {std::string("-f /nonexistent/formations.conf"),
+                                     "-f " + strFolder, std::string("")}) {
+    SCOPED_TRACE(strArgs);
+    // Without -f the agent looks in its working folder, which has no formations.conf here.
+    ProcessResult r = runCommand("cd " + strFolder + " && timeout 20 " + strBin + " " + strArgs +
+                                 " -m 9 -n 1 -p 1");
+    EXPECT_EQ(r.iStatus, 2) << r.strErr;
+    EXPECT_NE(r.strErr.find("(main) cannot read the formations file '"), std::string::npos)
+        << r.strErr;
+    EXPECT_NE(r.strErr.find("name it with -f FILE, or start the player in the data/ folder"),
+              std::string::npos)
+        << r.strErr;
+  }
+}
+
+// A silent server used to end in "Jogador Finalizado 0" and status 0, a failure reported as
+// success.
+TEST(StartUpTest, NoServerAnsweringIsReportedAsAFailure) {
+  UdpPeer silent;
+  const std::string strClient = testing::TempDir() + "startup_timeout.conf";
+  std::ofstream(strClient) << "server_time_out : 1\n";
+  ProcessResult r = runCommand("timeout 20 " + player("-n 1 -c " + strClient + " -h 127.0.0.1 -p " +
+                                                      std::to_string(silent.port())));
+  EXPECT_EQ(r.iStatus, 1) << r.strErr;
+  EXPECT_NE(r.strErr.find("(main) no server answered at 127.0.0.1:" +
+                          std::to_string(silent.port()) + " within 1 seconds"),
+            std::string::npos)
+      << r.strErr;
 }
 
 TEST(StartUpTest, RegistersWithTheServerAfterItsTurnInTheFormation) {
@@ -123,7 +194,7 @@ TEST(StartUpTest, RegistersWithTheServerAfterItsTurnInTheFormation) {
   };
   const Case cases[] = {
       {"-n 3", "(init Tarvilo (version 11.000000))", 1.0},
-      {"-n 1 -t Rival -v 9", "(init Rival (version 9.000000))", 0.0},
+      {"-n 1 -t Rival -v 9", "(init Rival (version 9.000000) (goalie))", 0.0},
       {"-n 1 -r 5", "(reconnect Tarvilo 5)", 0.0},
   };
   for (const Case &c : cases) {
@@ -198,7 +269,7 @@ TEST(StartUpTest, SettingsAndFormationsFilesReachTheRegistration) {
       {player("-n 1 -c " + strClient + " -f " + strData + "/formations.conf"),
        "(init Tarvilo (version 11.000000))", 0.0},  // initial_formation 0 has no goalkeeper
       // A cycle of 700 ms: the agent waits one before it sends; the file's port is not used.
-      {player("-n 1 -s " + strServer), "(init Tarvilo (version 11.000000))", 0.7},
+      {player("-n 1 -s " + strServer), "(init Tarvilo (version 11.000000) (goalie))", 0.7},
       // A number that names no formation falls back to the 4-3-3, where player 1 keeps goal.
       {player("-n 1 -c " + strNoFormation + " -f " + strData + "/formations.conf"),
        "(init Tarvilo (version 11.000000) (goalie))", 0.0,
@@ -236,4 +307,57 @@ TEST(StartUpTest, UnreadableSettingsFilesAreReportedAndStartUpGoesOn) {
   EXPECT_NE(r.strErr.find("Error in reading server file: " + strBad), std::string::npos);
   EXPECT_NE(r.strErr.find("Error in reading client file: /nonexistent.conf"), std::string::npos);
   EXPECT_NE(r.strOut.find("playernr     : 1\n"), std::string::npos);
+}
+
+// Garbage in any file the agent reads at start-up is reported with the file (and the line, where
+// there is one) and the agent goes on with what it could read; only a formations file that cannot
+// be read at all stops it.
+TEST(StartUpTest, GarbageInTheFilesIsReportedAndStartUpGoesOn) {
+  const std::string strDir = testing::TempDir();
+  std::string strRandom;
+  std::uint32_t u = 12345;
+  for (int i = 0; i < 3000; i++) {
+    u = u * 1103515245u + 12345u;
+    strRandom += static_cast<char>(u >> 24);
+  }
+  std::string strFormationsText;
+  {
+    std::ifstream in(strFormations);
+    strFormationsText.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+  // Cut inside the first block's rows, mid-number.
+  const std::string strCut =
+      strFormationsText.substr(0, strFormationsText.find("-52.5", strFormationsText.find("\n1")) + 3);
+  const std::map<std::string, std::string> files = {
+      {"random.bin", strRandom},
+      {"huge.txt", std::string(100000, '7') + "\n"},
+      {"cut.conf", strCut},
+  };
+  for (const auto &f : files) std::ofstream(strDir + f.first, std::ios::binary) << f.second;
+
+  struct Case {
+    std::string strOption;
+    std::string strFile;
+    int iStatus;
+    std::string strErr;  // must appear on the error stream
+  };
+  const Case cases[] = {
+      {"-s", "random.bin", 0, "'" + strDir + "random.bin' linenr 1"},
+      {"-c", "random.bin", 0, "'" + strDir + "random.bin' linenr 1"},
+      {"-c", "huge.txt", 0, "'" + strDir + "huge.txt' linenr 1,  line longer than 255 characters"},
+      {"-s", "", 0, "Could not read file '" + strDir + "'"},  // a folder
+      {"-f", "random.bin", 0, "(Formations::readFormations) '" + strDir + "random.bin' linenr"},
+      {"-f", "huge.txt", 0, "(Formations::readFormations) '" + strDir + "huge.txt'"},
+      {"-f", "cut.conf", 0, "'" + strDir + "cut.conf' ends inside the block that begins on linenr"},
+      {"-f", "", 2, "(main) cannot read the formations file '" + strDir + "'"},  // a folder
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.strOption + " " + c.strFile);
+    // A later -f wins over the one player() puts first.
+    ProcessResult r = runCommand("timeout 20 " + player(c.strOption + " " + strDir + c.strFile +
+                                                        " -m 9 -n 1 -p 1"));
+    EXPECT_EQ(r.iStatus, c.iStatus) << r.strErr;
+    EXPECT_NE(r.strErr.find(c.strErr), std::string::npos) << r.strErr;
+    EXPECT_EQ(r.strErr.find("runtime error"), std::string::npos) << r.strErr;
+  }
 }

@@ -752,3 +752,209 @@ TEST(WorldModelHighLevelTest, KickSpeedToTravel) {
     EXPECT_LT(x, 20 / (0.94 * 0.94));
   }
 }
+
+// ============================================================== marking and free directions
+
+TEST(WorldModelHighLevelTest, MarkingPositionByRule) {
+  struct Case {
+    const char *name;
+    VecPosition posBall, posAgent, posOpp;
+    MarkT mark;
+    double dDist;
+    VecPosition posExpected;
+  };
+  const double dDiag = 2 * std::sqrt(0.5);
+  const Case cases[] = {
+      {"no rule", {0, 0}, {-40, 0}, {-30, 10}, MARK_ILLEGAL, 3, {0, 0}},
+      {"towards the ball", {0, 0}, {-40, 0}, {-30, 10}, MARK_BALL, 3.162278,
+       {-27.0, 9.0}},
+      // The goal reference follows the ball up the side: (-52.5, 16) and, lower, (-52.5, -25).
+      {"bisector, ball high", {0, 20}, {-40, 0}, {0, 16}, MARK_BISECTOR, 2,
+       {-dDiag, 16 + dDiag}},
+      {"bisector, ball low", {0, -20}, {-40, 0}, {0, -25}, MARK_BISECTOR, 2,
+       {-dDiag, -25 + dDiag}},
+      // Ball close to the line: the reference moves out to x = -44 and keeps y = 0.
+      {"bisector, ball near the goal", {-45, 5}, {-40, 10}, {-40, 0}, MARK_BISECTOR, 2,
+       {-40 - 2 * cosDeg(22.5), 2 * sinDeg(22.5)}},
+      // Agent on the line 10 goal-side of the opponent: the point both reach together lies 5
+      // from him, pushed 2 further since the agent is not yet close.
+      {"goal side, agent on the line", {0, 0}, {-40, 0}, {-30, 0}, MARK_GOAL, 1, {-37, 0}},
+      {"goal side, capped at 3/4 of the way", {0, 0}, {-40, 15}, {-30, 0}, MARK_GOAL, 1,
+       {-46.875, 0}},
+      {"goal side, pulled out to x = -48.5", {0, 0}, {-52, 0}, {-45, 10}, MARK_GOAL, 1,
+       {-48.5, 10 - 3.5 * 4 / 3}},
+      // Already as close as the point and far from the opponent: step up to him.
+      {"goal side, at the point", {0, 0}, {-31.5, 0}, {-30, 0}, MARK_GOAL, 0.5, {-30, 0}},
+      // The agent's foot point on the line is the opponent himself: no point is reached together;
+      // stand on the goal side as far out as the agent is.
+      {"goal side, agent level", {0, 0}, {-30, 5}, {-30, 0}, MARK_GOAL, 1, {-35, 0}},
+      // Behind the opponent the agent reaches no goal-side point first.
+      {"goal side, agent behind", {0, 0}, {-25, 3}, {-30, 0}, MARK_GOAL, 1, {-33, 0}},
+      {"goal side, agent on him", {0, 0}, {-30, 0}, {-30, 0}, MARK_GOAL, 1, {-30, 0}},
+      {"clamped to x = -50.5", {-52, 33}, {-40, 0}, {-50, 30}, MARK_BALL, std::sqrt(13.0),
+       {-50.5, 33}},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    World w;
+    w.place(OBJECT_BALL, c.posBall);
+    w.place(OBJECT_TEAMMATE_3, c.posAgent);
+    VecPosition pos = w.wm.getMarkingPosition(c.posOpp, c.dDist, c.mark);
+    EXPECT_NEAR(pos.getX(), c.posExpected.getX(), 1e-3);
+    EXPECT_NEAR(pos.getY(), c.posExpected.getY(), 1e-3);
+  }
+}
+
+TEST(WorldModelHighLevelTest, OuterPositionAlongARay) {
+  struct Case {
+    VecPosition pos;
+    AngDeg ang;
+    bool bWithPenalty;
+    VecPosition posExpected;
+  };
+  const Case cases[] = {
+      {{0, 0}, 0, false, {50.5, 0}},
+      {{0, 0}, 0, true, {34, 0}},
+      {{20, 0}, 10, true, {34, 14 * tanDeg(10)}},
+      {{30, 25}, 0, true, {50.5, 25}},       // passes beside the penalty area
+      {{40, 0}, 0, true, {50.5, 0}},         // the penalty line lies behind
+      {{0, 0}, 180, false, {-50.5, 0}},      // backwards: the own goal line, not the other
+      {{0, 0}, 90, false, {0, 32}},          // along the goal lines: the side line ahead
+      {{0, 0}, -90, true, {0, -32}},
+      {{0, 0}, 45, false, {32, 32}},         // the side line comes first
+      {{10, -5}, -135, false, {-17, -32}},
+      {{0, 33}, 90, false, {0, 33}},         // outside the pulled-in line, running out
+      {{51, 0}, 0, false, {51, 0}},
+  };
+  World w;
+  for (const Case &c : cases) {
+    SCOPED_TRACE(testing::Message() << c.pos << " ang " << c.ang << " pen " << c.bWithPenalty);
+    VecPosition pos = w.wm.getOuterPositionInField(c.pos, c.ang, 2, c.bWithPenalty);
+    EXPECT_NEAR(pos.getX(), c.posExpected.getX(), 1e-6);
+    EXPECT_NEAR(pos.getY(), c.posExpected.getY(), 1e-6);
+  }
+}
+
+TEST(WorldModelHighLevelTest, WidestFreeDirection) {
+  struct Opp {
+    ObjectT o;
+    VecPosition pos;
+  };
+  struct Case {
+    const char *name;
+    VecPosition posAgent;
+    std::vector<Opp> opps;
+    AngDeg angMin, angMax;
+    AngDeg angExpected, angHalfExpected;
+  };
+  const Case cases[] = {
+      {"nobody near", {0, 0}, {{OBJECT_OPPONENT_5, {0, 25}}}, -30, 50, 10, 40},
+      // Each border is mirrored at its nearest opponent (-20 and 30): the gap from the mirror
+      // of -20 at -100 up to -20 is the widest and centres on the border.
+      {"two opponents",
+       {0, 0},
+       {{OBJECT_OPPONENT_5, VecPosition::getVecPositionFromPolar(5, -20)},
+        {OBJECT_OPPONENT_6, VecPosition::getVecPositionFromPolar(8, 30)}},
+       -60, 60, -60, 40},
+      {"one opponent in the middle",
+       {0, 0},
+       {{OBJECT_OPPONENT_5, VecPosition::getVecPositionFromPolar(5, 0)}},
+       -60, 60, -60, 60},
+      // Before their goal the range ends 33 degrees beside the keeper (at -26.6): -59.6. The keeper
+      // is then the nearest to both borders.
+      {"keeper narrows the range",
+       {40, 5},
+       {{OBJECT_OPPONENT_1, {50, 0}}},
+       -80, 0, -80, -26.565 + 80},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    World w;
+    w.place(OBJECT_TEAMMATE_3, c.posAgent);
+    for (const Opp &o : c.opps) w.place(o.o, o.pos);
+    w.wm.updateRelativeFromGlobal();
+    AngDeg angHalf = 0;
+    AngDeg ang = w.wm.getDirectionOfWidestAngle(c.posAgent, c.angMin, c.angMax, &angHalf, 20);
+    EXPECT_NEAR(ang, c.angExpected, 1e-2);
+    EXPECT_NEAR(angHalf, c.angHalfExpected, 1e-2);
+  }
+}
+
+TEST(WorldModelHighLevelTest, OpponentInADirectionAndEmptySpace) {
+  struct Case {
+    AngDeg ang;
+    AngDeg angOpp;
+    double dDistOpp;
+    bool bExpected;
+  };
+  const Case cases[] = {
+      {0, 50, 9, true},      // inside 60 degrees and dDist
+      {0, 50, 11, false},
+      {0, 100, 4, true},     // inside 120 degrees and half of dDist
+      {0, 100, 6, false},
+      {170, -175, 2, false},  // the difference is taken as it comes: 345 degrees
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(testing::Message() << c.ang << " opp at " << c.angOpp << ", " << c.dDistOpp);
+    World w;
+    w.place(OBJECT_TEAMMATE_3, VecPosition(0, 0));
+    w.place(OBJECT_OPPONENT_7, VecPosition::getVecPositionFromPolar(c.dDistOpp, c.angOpp));
+    EXPECT_EQ(w.wm.isOpponentAtAngle(c.ang, 10), c.bExpected);
+  }
+
+  World w;
+  w.place(OBJECT_TEAMMATE_5, VecPosition(0, 0));
+  w.place(OBJECT_OPPONENT_7, VecPosition(10, 3.5));
+  // The circle of radius 4 around (4, 0) misses the opponent, that of radius 6 around (6, 0)
+  // holds him.
+  EXPECT_TRUE(w.wm.isEmptySpace(OBJECT_TEAMMATE_5, 0, 4));
+  EXPECT_FALSE(w.wm.isEmptySpace(OBJECT_TEAMMATE_5, 0, 6));
+  EXPECT_FALSE(w.wm.isEmptySpace(OBJECT_ILLEGAL, 0, 4));
+}
+
+TEST(WorldModelHighLevelTest, CoordinateWithATeamMateNearTheBall) {
+  struct Case {
+    VecPosition posMate;
+    bool bExpected;
+  };
+  const Case cases[] = {
+      {{10, 10}, true},
+      {{-4, 0}, true},     // a little behind the ball still counts
+      {{-6, 0}, false},
+      {{30, 5}, false},    // more than 30 away
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(testing::Message() << c.posMate);
+    World w;
+    w.place(OBJECT_BALL, VecPosition(0, 0));
+    w.place(OBJECT_TEAMMATE_7, c.posMate);
+    EXPECT_EQ(w.wm.coordinateWith(OBJECT_TEAMMATE_7), c.bExpected);
+  }
+}
+
+TEST(WorldModelHighLevelTest, BallHeadingToTheOwnGoal) {
+  struct Case {
+    const char *name;
+    VecPosition posBall, velBall;
+    int iAge;
+    bool bExpected;
+  };
+  const Case cases[] = {
+      {"straight at the goal", {-40, 0}, {-2, 0}, 0, true},
+      {"at the post", {-40, 0}, {-2, 0.5}, 0, true},
+      {"wide of the goal", {-40, 20}, {-2, 0}, 0, false},
+      {"too slow to get there", {-40, 0}, {-0.5, 0}, 0, false},
+      {"not yet near the goal", {-20, 0}, {-2.7, 0}, 0, false},
+      {"not seen for a while", {-40, 0}, {-2, 0}, 20, false},
+      // Along the goal line the path meets it nowhere.
+      {"parallel to the goal line", {-40, 0}, {0, 2}, 0, false},
+      // Into their goal: the path, taken backwards, would pass through ours.
+      {"away from our goal", {40, 0}, {2, 0}, 0, false},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    World w;
+    w.place(OBJECT_BALL, c.posBall, c.velBall, c.iAge);
+    EXPECT_EQ(w.wm.isBallHeadingToGoal(), c.bExpected);
+  }
+}

@@ -1,5 +1,5 @@
 // Every reader of outside text must stay inside it, whatever the bytes: the server's parameter
-// messages and the settings and formations files.
+// messages, the settings and formations files and the network file.
 
 #include <unistd.h>
 
@@ -12,6 +12,7 @@
 
 #include "Connection.h"
 #include "Formations.h"
+#include "NeuralNet.h"
 #include "PlayerSettings.h"
 #include "SenseHandler.h"
 #include "ServerSettings.h"
@@ -58,5 +59,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   Formations fs(tempPath().c_str(), FT_INITIAL, 0);
   for (int i = 0; i < 11; i++)
     fs.getStrategicPosition(i, VecPosition(10, 10), 52.5, false, ps.getMaxYPercentage());
+
+  // The marking network's shape; a refused file leaves the network as it was, and it must run.
+  static const int neurons[] = {4, 2, 1};
+  NNF_NeuralNet net;
+  NNF_Init(&net, 3, neurons, 1.0f);
+  NNF_LoadFile(&net, tempPath().c_str());
+  const float input[4] = {0.1f, 0.2f, 0.3f, 0.4f};
+  NNF_Execute(&net, input);
+  NNF_Delete(&net);
   return 0;
 }
