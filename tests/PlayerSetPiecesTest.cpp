@@ -9,6 +9,7 @@
 #include "ActHandler.h"
 #include "Random.h"
 #include "support/PlayerWorld.h"
+#include "support/Scenario.h"
 
 namespace {
 
@@ -352,4 +353,201 @@ TEST(PlayerSetPiecesTest, DeadBallSpot) {
     EXPECT_NEAR(pos.getX(), c.posSpot.getX(), 1e-6);
     EXPECT_NEAR(pos.getY(), c.posSpot.getY(), 1e-6);
   }
+}
+
+// ============================================================================ on the simulator
+
+namespace {
+
+// The dead-ball routine of a field player, every cycle; it queues its commands itself.
+SoccerCommand deadBall(ScenarioAgent &a) {
+  a.player->bolaParada(a.wm->getAgentGlobalPosition(), a.wm->getBallPos());
+  return SoccerCommand(CMD_ILLEGAL);
+}
+
+// The first logged cycle in which player iUnum of the left team kicked; -1 when it never did.
+int firstKick(const std::vector<LogCycle> &log, int iUnum) {
+  for (const LogCycle &c : log) {
+    const LogPlayer *p = c.player('l', iUnum);
+    if (p != nullptr && p->count("kick") > 0) return c.iCycle;
+  }
+  return -1;
+}
+
+}  // namespace
+
+// Our dead balls: the team-mate who gets to the ball first plays it, the others keep their
+// places; the restart is over once the ball is in play.
+TEST(PlayerSetPiecesTest, OurDeadBallsAreTaken) {
+  struct Case {
+    const char *strName;
+    const char *strSetup;  // the two left agents are players 1 and 2
+    int iWithin;           // cycles in which player 1 plays the ball
+  };
+  const Case cases[] = {
+      {"kick-off", "0 play_mode kick_off_l\n0 ball 0 0\n0 player l 1 -0.6 0.3 0 0 0\n"
+                   "0 player l 2 -12 -8 0 0 0\n", 5},
+      {"free kick, the fastest goes", "0 play_mode free_kick_l\n0 ball 10 10\n"
+                                      "0 player l 1 3 6 0 0 90\n0 player l 2 -8 24 0 0 0\n", 20},
+      {"kick-in", "0 play_mode kick_in_l\n0 ball 20 -34\n0 player l 1 14 -27 0 0 0\n"
+                  "0 player l 2 0 -5 0 0 0\n", 20},
+      {"corner", "0 play_mode corner_kick_l\n0 ball 52.4 33.9\n0 player l 1 46 28 0 0 40\n"
+                 "0 player l 2 30 5 0 0 0\n", 25},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.strName);
+    SimScenario sim(c.strSetup);
+    ASSERT_TRUE(sim.ok());
+    sim.addAgent(9).setSkill(deadBall);
+    sim.addAgent(7).setSkill(deadBall);
+    sim.run(c.iWithin + 10, [](const LogCycle &l) { return l.strMode == "play_on"; });
+    const std::vector<LogCycle> &log = sim.finish();
+    ASSERT_FALSE(log.empty());
+    const int iStart = log.front().iCycle;
+    const int iKick = firstKick(log, 1);
+    ASSERT_GE(iKick, 0) << "player 1 never kicked";
+    EXPECT_LE(iKick - iStart, c.iWithin);
+    const int iOther = firstKick(log, 2);
+    EXPECT_TRUE(iOther < 0 || iOther > iKick) << "player 2 kicked first, at " << iOther;
+    EXPECT_EQ(log.back().strMode, "play_on");  // the ball is in play
+  }
+}
+
+namespace {
+
+// A team-mate that stands where the scenario put it.
+SoccerCommand standStill(ScenarioAgent &) { return SoccerCommand(CMD_ILLEGAL); }
+
+// The goalkeeper's part around a catch: catch the ball in reach in play, then, holding it in our
+// free kick, the distribution towards the region around (-28, 18) from 24 cycles after the catch.
+SoccerCommand keeperAfterCatch(ScenarioAgent &a) {
+  WorldModel &wm = *a.wm;
+  if (wm.getPlayMode() == PM_PLAY_ON)
+    return wm.isBallCatchable() ? a.player->catchBall() : SoccerCommand(CMD_ILLEGAL);
+  if (wm.isFreeKickUs() && wm.getTimeSinceLastCatch() > 23)
+    a.player->escolhaCompanheiroChuteLivre(Circle(VecPosition(-28, 18), 15),
+                                           wm.getAgentGlobalPosition());
+  return SoccerCommand(CMD_ILLEGAL);
+}
+
+// At our goal kick: to the ball, then the pass or clearance.
+SoccerCommand keeperGoalKick(ScenarioAgent &a) {
+  WorldModel &wm = *a.wm;
+  if (!wm.isBallKickable()) return a.player->intercept(true);
+  a.player->escolhaCompanheiroTiroDeMeta(Circle(VecPosition(-28, 18), 15),
+                                         wm.getAgentGlobalPosition());
+  return SoccerCommand(CMD_ILLEGAL);
+}
+
+}  // namespace
+
+// After a catch the goalkeeper waits, moves to his line level with the free receiver 26 cycles
+// after the catch, turns up the field at 30 and plays the ball to the receiver from 34 on.
+TEST(PlayerSetPiecesTest, GoalkeeperAfterACatchMovesAndDistributes) {
+  const VecPosition posMate(-25, 7.3);
+  SimScenario sim("0 play_mode play_on\n0 ball -42 0.3 -1.0 0\n0 player l 1 -50 0 0 0 0\n"
+                  "0 player l 2 -25 7.3 0 0 180\n");
+  ASSERT_TRUE(sim.ok());
+  sim.addAgent(1).setSkill(keeperAfterCatch);
+  sim.addAgent(7).setSkill(standStill);
+  sim.run(90, [](const LogCycle &c) { return c.strMode == "play_on" && c.iCycle > 40; });
+  const std::vector<LogCycle> &log = sim.finish();
+
+  int iCatch = -1, iMove = -1, iKick = -1;
+  double dClosest = 1000;  // the ball's closest approach to the receiver after the kick
+  for (const LogCycle &c : log) {
+    const LogPlayer *keeper = c.player('l', 1);
+    if (keeper == nullptr) continue;
+    if (iCatch < 0 && c.strMode == "free_kick_l") iCatch = c.iCycle;
+    if (iMove < 0 && keeper->count("move") > 0) iMove = c.iCycle;
+    if (iKick < 0 && keeper->count("kick") > 0) iKick = c.iCycle;
+    if (iKick >= 0) dClosest = std::min(dClosest, c.posBall.getDistanceTo(posMate));
+  }
+  ASSERT_GE(iCatch, 0) << "no catch";
+  // The clock of the catch is that of the referee's message, one cycle before the free kick.
+  EXPECT_NEAR(iMove - iCatch, 26, 1);
+  EXPECT_NEAR(iKick - iCatch, 34, 1);
+  for (const LogCycle &c : log)
+    if (c.iCycle == iKick) {
+      EXPECT_NEAR(c.player('l', 1)->pos.getX(), -41, 0.5);
+      EXPECT_NEAR(c.player('l', 1)->pos.getY(), 7.3, 0.5);
+    }
+  EXPECT_LT(dClosest, 2.0) << "the ball never reached the receiver";
+}
+
+TEST(PlayerSetPiecesTest, OurGoalKickLeavesTheArea) {
+  SimScenario sim("0 play_mode goal_kick_l\n0 ball -47 9.16\n0 player l 1 -49 6 0 0 0\n"
+                  "0 player l 2 -30 12 0 0 180\n");
+  ASSERT_TRUE(sim.ok());
+  sim.addAgent(1).setSkill(keeperGoalKick);
+  sim.addAgent(7).setSkill(standStill);
+  sim.run(40, [](const LogCycle &c) { return c.strMode == "play_on"; });
+  const std::vector<LogCycle> &log = sim.finish();
+  ASSERT_FALSE(log.empty());
+  // The goal kick ends in play_on only once the ball has left the penalty area.
+  EXPECT_EQ(log.back().strMode, "play_on");
+  EXPECT_TRUE(log.back().posBall.getX() > -36 || std::fabs(log.back().posBall.getY()) > 20.16);
+}
+
+// A whole shoot-out between two teams of eleven agents, each a process started in a folder
+// without the marking network: every kick is taken by the shirt number whose turn it is (11
+// down to the goalkeeper, then 11 again), goals are scored and the goalkeepers save some.
+TEST(PlayerSetPiecesTest, ShootOutBetweenTwoTeams) {
+  SimScenario sim("", {"--penalty-shoot-out", "--half-time", "1", "--param", "kick_off_wait=10",
+                       "--param", "pen_setup_wait=20"},
+                  200);
+  ASSERT_TRUE(sim.ok());
+  std::vector<ScenarioProcess *> players;
+  for (const char *strTeam : {"Tarvilo", "Rival"})
+    for (int n = 1; n <= 11; n++)
+      players.push_back(&sim.addProcess({"-n", std::to_string(n), "-t", strTeam}));
+  sim.run(5000, [](const LogCycle &c) { return c.strMode == "time_over" && c.iCycle > 30; });
+  const std::vector<LogCycle> &log = sim.finish();
+  ASSERT_FALSE(log.empty());
+  ASSERT_EQ(log.back().strMode, "time_over");
+
+  int iKicks[2] = {0, 0}, iGoals = 0, iSaves = 0;
+  char cTaking = 0;     // the side whose kick runs, 0 between kicks
+  int iTaker = -1;      // who kicked it
+  bool bCaught = false;  // the other side's goalkeeper caught the ball
+  for (const LogCycle &c : log) {
+    const std::string &m = c.strMode;
+    if (m.rfind("penalty_setup_", 0) == 0) {
+      cTaking = m.back();
+      iTaker = -1;
+      bCaught = false;
+    }
+    if (cTaking == 0) continue;
+    const char cKeeper = cTaking == 'l' ? 'r' : 'l';
+    for (const LogPlayer &p : c.players) {
+      if (p.cSide == cTaking && p.count("kick") > 0 && iTaker < 0) iTaker = p.iUnum;
+      if (p.cSide == cKeeper && p.count("catch") > 0 && m.rfind("penalty_taken_", 0) == 0)
+        bCaught = true;
+    }
+    const bool bScore = m.rfind("penalty_score_", 0) == 0, bMiss = m.rfind("penalty_miss_", 0) == 0;
+    if (!bScore && !bMiss) continue;
+    int &k = iKicks[cTaking == 'l' ? 0 : 1];
+    const int iDue = 11 - k % 11;
+    EXPECT_EQ(iTaker, iDue) << "kick " << k + 1 << " of side " << cTaking << " at cycle "
+                            << c.iCycle;
+    k++;
+    iGoals += bScore;
+    iSaves += bMiss && bCaught;
+    cTaking = 0;
+  }
+  EXPECT_GE(iKicks[0], 5);
+  EXPECT_GE(iKicks[1], 5);
+  EXPECT_GT(iGoals, 0);
+  EXPECT_GT(iSaves, 0);
+
+  // Without the network file every player says so once, at start, and plays on.
+  for (ScenarioProcess *p : players) {
+    const std::string strErr = p->err();
+    std::size_t iLines = 0;
+    for (std::size_t i = strErr.find("(Player::loadMarkingNetwork)"); i != std::string::npos;
+         i = strErr.find("(Player::loadMarkingNetwork)", i + 1))
+      iLines++;
+    EXPECT_EQ(iLines, 1u) << strErr;
+  }
+  EXPECT_EQ(log.back().players.size(), 22u);
 }
