@@ -3,6 +3,7 @@
 # chromium and python3 serve the test that opens a match replay in a headless browser.
 set -euo pipefail
 packages=(cmake g++ ninja-build libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-dev
+  nlohmann-json3-dev
   chromium python3)
 missing=()
 for p in "${packages[@]}"; do

@@ -15,11 +15,19 @@
 #   --out DIR          folder for the game log, the replay and all output
 #                      (default logs/matches/<date-time>)
 #   --sim-arg ARG      one more tarvilo_sim option (may be repeated), e.g. --sim-arg --no-noise
+#   --rival-cmd 'CMD'  start the rival team with CMD instead of eleven of our players; {host},
+#                      {port} and {team} in CMD are filled in (e.g. another team's start script)
+#   --idle-rival       the rival is eleven players that stand in a 4-4-2 and never act
+#   --rival-team NAME  the rival's team name (default Rival)
+#   --swap-sides       the rival registers first and plays from the left
+#   --server HOST:PORT play on a running version-11 server instead of the built-in simulator; the
+#                      players end when it falls silent; no game log or replay is made here
 #   --no-build         use the programs as they are; do not configure or build
 #   --sim FILE, --player FILE, --replay FILE   use these programs instead of the built ones
-#   options after -- go to every player, e.g. -- -l 1..3
+#   options after -- go to every one of our players, e.g. -- -l 1..3
 #
-# Exit status: 0 when the match reached time_over, 1 when it did not, 2 for a usage error.
+# Exit status: 0 when the match reached time_over (with --server: when every player of ours
+# ended well), 1 when it did not, 2 for a usage error.
 set -euo pipefail
 
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -35,9 +43,14 @@ sim=""
 player=""
 replay=""
 sim_args=()
+rival_cmd=""
+idle_rival=0
+rival_team="Rival"
+swap_sides=0
+server=""
 
 usage() {
-  sed -n '7,22p' "${BASH_SOURCE[0]}" | sed 's/^# \{0,1\}//'
+  sed -n '7,32p' "${BASH_SOURCE[0]}" | sed 's/^# \{0,1\}//'
 }
 need_value() {
   if [ "$2" -lt 2 ]; then
@@ -50,9 +63,13 @@ is_number() { [[ "$1" =~ ^[0-9]+$ ]]; }
 
 while [ $# -gt 0 ]; do
   case "$1" in
-    --half-time | --synch-timeout | --seed | --out | --sim-arg | --sim | --player | --replay)
+    --half-time | --synch-timeout | --seed | --out | --sim-arg | --sim | --player | --replay | \
+      --rival-cmd | --rival-team | --server)
       need_value "$1" $#
       case "$1" in
+        --rival-cmd) rival_cmd="$2" ;;
+        --rival-team) rival_team="$2" ;;
+        --server) server="$2" ;;
         --half-time) half_time="$2" ;;
         --synch-timeout) synch_timeout="$2" ;;
         --seed) seed="$2" ;;
@@ -67,6 +84,8 @@ while [ $# -gt 0 ]; do
     --real-time) real_time=1; shift ;;
     --keep-going) keep_going=1; shift ;;
     --penalties) penalties=1; shift ;;
+    --idle-rival) idle_rival=1; shift ;;
+    --swap-sides) swap_sides=1; shift ;;
     --no-build) build=0; shift ;;
     -h | --help) usage; exit 0 ;;
     --) shift; break ;;
@@ -88,6 +107,25 @@ if [ -n "$half_time" ] && [ "$half_time" -lt 1 ]; then
   echo "match.sh: --half-time needs at least 1 second" >&2
   exit 2
 fi
+if [ -n "$rival_cmd" ] && [ "$idle_rival" -eq 1 ]; then
+  echo "match.sh: give either --rival-cmd or --idle-rival" >&2
+  exit 2
+fi
+if ! [[ "$rival_team" =~ ^[A-Za-z0-9_-]{1,63}$ ]] || [ "$rival_team" = Tarvilo ]; then
+  echo "match.sh: --rival-team needs 1 to 63 letters, digits, - or _, other than Tarvilo" >&2
+  exit 2
+fi
+server_host=""
+server_port=""
+if [ -n "$server" ]; then
+  server_host="${server%:*}"
+  server_port="${server##*:}"
+  if [ -z "$server_host" ] || [ "$server_host" = "$server" ] || ! is_number "$server_port" ||
+    [ "$server_port" -lt 1 ] || [ "$server_port" -gt 65535 ]; then
+    echo "match.sh: --server needs HOST:PORT with a port from 1 to 65535" >&2
+    exit 2
+  fi
+fi
 
 # ---- build ----------------------------------------------------------------------------------
 bdir="$root/build/release"
@@ -99,11 +137,21 @@ if [ "$build" -eq 1 ]; then
   if [ ! -f "$bdir/build.ninja" ]; then
     cmake -S "$root" -B "$bdir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
   fi
-  cmake --build "$bdir" --target tarvilo_sim tarvilo_player tarvilo_replay >/dev/null
+  cmake --build "$bdir" --target tarvilo_sim tarvilo_player tarvilo_replay tarvilo_match_stats \
+    tarvilo_idle_team >/dev/null
 fi
 [ -n "$sim" ] || sim="$bdir/sim/tarvilo_sim"
 [ -n "$player" ] || player="$bdir/src/tarvilo_player"
 [ -n "$replay" ] || replay="$bdir/tools/replay/tarvilo_replay"
+stats_tool="$bdir/tools/match_stats/tarvilo_match_stats"
+idle_team="$bdir/tools/idle_team/tarvilo_idle_team"
+if [ "$idle_rival" -eq 1 ]; then
+  if [ ! -x "$idle_team" ]; then
+    echo "match.sh: $idle_team is missing; build the project or leave out --no-build" >&2
+    exit 1
+  fi
+  rival_cmd="'$idle_team' --host {host} --port {port} --team {team}"
+fi
 for prog in "$sim" "$player"; do
   if [ ! -x "$prog" ]; then
     echo "match.sh: $prog is missing; build the project or leave out --no-build" >&2
@@ -122,6 +170,7 @@ replay_html="$out/replay.html"
 
 # ---- processes ------------------------------------------------------------------------------
 sim_pid=""
+rival_pid=""
 player_pids=()
 player_names=()
 
@@ -131,11 +180,14 @@ stop_all() {
   for pid in "${player_pids[@]}" $sim_pid; do
     kill "$pid" 2>/dev/null || true
   done
-  for pid in "${player_pids[@]}" $sim_pid; do
+  # The rival runs in a process group of its own: end all of it.
+  [ -z "$rival_pid" ] || kill -- "-$rival_pid" 2>/dev/null || true
+  for pid in "${player_pids[@]}" $sim_pid $rival_pid; do
     wait "$pid" 2>/dev/null || true
   done
   player_pids=()
   sim_pid=""
+  rival_pid=""
 }
 # shellcheck disable=SC2317
 on_signal() {
@@ -147,68 +199,123 @@ on_signal() {
 trap on_signal INT TERM
 trap stop_all EXIT
 
-opts=(--port 0 --bind 127.0.0.1 --game-log "$game_log" --exit-at-time-over --progress 100)
-[ "$real_time" -eq 1 ] || opts+=(--synch)
-[ -z "$half_time" ] || opts+=(--half-time "$half_time")
-[ -z "$synch_timeout" ] || opts+=(--synch-timeout "$synch_timeout")
-[ "$keep_going" -eq 0 ] || opts+=(--synch-max-missed 0)
-[ "$penalties" -eq 0 ] || opts+=(--penalty-shoot-out)
-[ -z "$seed" ] || opts+=(--seed "$seed")
-opts+=("${sim_args[@]+"${sim_args[@]}"}")
-"$sim" "${opts[@]}" >"$out/sim.out" 2>"$out/sim.err" &
-sim_pid=$!
+if [ -n "$server" ]; then
+  host="$server_host"
+  port="$server_port"
+  echo "Playing on the server at $host:$port; output in $out"
+else
+  opts=(--port 0 --bind 127.0.0.1 --game-log "$game_log" --exit-at-time-over --progress 100)
+  [ "$real_time" -eq 1 ] || opts+=(--synch)
+  [ -z "$half_time" ] || opts+=(--half-time "$half_time")
+  [ -z "$synch_timeout" ] || opts+=(--synch-timeout "$synch_timeout")
+  [ "$keep_going" -eq 0 ] || opts+=(--synch-max-missed 0)
+  [ "$penalties" -eq 0 ] || opts+=(--penalty-shoot-out)
+  [ -z "$seed" ] || opts+=(--seed "$seed")
+  opts+=("${sim_args[@]+"${sim_args[@]}"}")
+  "$sim" "${opts[@]}" >"$out/sim.out" 2>"$out/sim.err" &
+  sim_pid=$!
 
-port=""
-for _ in $(seq 1 100); do
-  port="$(sed -n 's/^tarvilo_sim: player port \([0-9]*\).*/\1/p' "$out/sim.out")"
-  [ -z "$port" ] || break
-  kill -0 "$sim_pid" 2>/dev/null || break
-  sleep 0.1
-done
-if [ -z "$port" ]; then
-  echo "match.sh: the simulator did not start (see $out/sim.err)" >&2
-  cat "$out/sim.err" >&2
-  exit 1
+  host=127.0.0.1
+  port=""
+  for _ in $(seq 1 100); do
+    port="$(sed -n 's/^tarvilo_sim: player port \([0-9]*\).*/\1/p' "$out/sim.out")"
+    [ -z "$port" ] || break
+    kill -0 "$sim_pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  if [ -z "$port" ]; then
+    echo "match.sh: the simulator did not start (see $out/sim.err)" >&2
+    cat "$out/sim.err" >&2
+    exit 1
+  fi
+  echo "Simulator on 127.0.0.1:$port ($([ "$real_time" -eq 1 ] && echo real time || echo synchronous)); output in $out"
 fi
-echo "Simulator on 127.0.0.1:$port ($([ "$real_time" -eq 1 ] && echo real time || echo synchronous)); output in $out"
 
-# The players run in data/, where they find the shipped formations and network.
-for team in Tarvilo Rival; do
+# Eleven of our players; they run in data/, where they find the shipped formations and network.
+start_team() {
+  local team="$1"
   mkdir -p "$out/$team"
   for nr in 1 2 3 4 5 6 7 8 9 10 11; do
-    (cd "$root/data" && exec "$player" -n "$nr" -t "$team" -h 127.0.0.1 -p "$port" \
+    (cd "$root/data" && exec "$player" -n "$nr" -t "$team" -h "$host" -p "$port" \
       -f "$root/data/formations.conf" "${player_args[@]+"${player_args[@]}"}") \
       >"$out/$team/player_$nr.log" 2>&1 &
     player_pids+=("$!")
     player_names+=("$team $nr")
   done
-done
-
-# Progress: the simulator prints "cycle T  Tarvilo N - M Rival  MODE" lines.
-shown=0
-show_progress() {
-  local lines
-  lines="$(grep -c '^cycle ' "$out/sim.out" || true)"
-  if [ "$lines" -gt "$shown" ]; then
-    grep '^cycle ' "$out/sim.out" | tail -n +"$((shown + 1))"
-    shown="$lines"
-  fi
 }
-while kill -0 "$sim_pid" 2>/dev/null; do
-  show_progress
-  sleep 0.5
-done
-sim_status=0
-wait "$sim_pid" || sim_status=$?
-sim_pid=""
-show_progress
+# Any other team: its command with the host, port and team name filled in, in a process group
+# of its own so that everything it starts can be stopped.
+start_rival_cmd() {
+  local cmd="${rival_cmd//\{host\}/$host}"
+  cmd="${cmd//\{port\}/$port}"
+  cmd="${cmd//\{team\}/$rival_team}"
+  mkdir -p "$out/$rival_team"
+  echo "Rival: $cmd"
+  setsid bash -c "$cmd" >"$out/$rival_team/rival.log" 2>&1 &
+  rival_pid=$!
+}
+start_rival() {
+  if [ -n "$rival_cmd" ]; then start_rival_cmd; else start_team "$rival_team"; fi
+}
 
-# Players that ended on their own must have ended well; the rest are stopped now.
-sleep 1
+# The team that registers first plays from the left.
+if [ "$swap_sides" -eq 1 ]; then
+  start_rival
+  sleep 0.5
+  start_team Tarvilo
+else
+  start_team Tarvilo
+  sleep 0.2
+  start_rival
+fi
+
+sim_status=0
+if [ -n "$sim_pid" ]; then
+  # Progress: the simulator prints "cycle T  Tarvilo N - M Rival  MODE" lines.
+  shown=0
+  show_progress() {
+    local lines
+    lines="$(grep -c '^cycle ' "$out/sim.out" || true)"
+    if [ "$lines" -gt "$shown" ]; then
+      grep '^cycle ' "$out/sim.out" | tail -n +"$((shown + 1))"
+      shown="$lines"
+    fi
+  }
+  while kill -0 "$sim_pid" 2>/dev/null; do
+    show_progress
+    sleep 0.5
+  done
+  wait "$sim_pid" || sim_status=$?
+  sim_pid=""
+  show_progress
+  # Players that ended on their own must have ended well; the rest are stopped now.
+  sleep 1
+else
+  # On an outside server our players end when it falls silent (the match is over).
+  for pid in "${player_pids[@]}"; do
+    while kill -0 "$pid" 2>/dev/null; do sleep 1; done
+  done
+fi
+
+# What a player still running has cost so far, read from the kernel's account of that very
+# process (not of a wrapper): CPU seconds and peak resident memory.
+clk_tck="$(getconf CLK_TCK 2>/dev/null || echo 100)"
+record_cost() {
+  local pid="$1" name="$2" stat hwm
+  stat="$(cat "/proc/$pid/stat" 2>/dev/null)" || return 0
+  hwm="$(sed -n 's/^VmHWM:[[:space:]]*\([0-9]*\) kB/\1/p' "/proc/$pid/status" 2>/dev/null)"
+  # Fields after the command name in parentheses: utime and stime are the 12th and 13th.
+  stat="${stat##*) }"
+  read -r -a f <<<"$stat"
+  awk -v u="${f[11]}" -v s="${f[12]}" -v t="$clk_tck" -v m="${hwm:-0}" -v n="$name" \
+    'BEGIN { printf "%s cpu %.3f s, peak memory %d kB\n", n, (u + s) / t, m }' >>"$out/cost.txt"
+}
+
 crashed=0
 for i in "${!player_pids[@]}"; do
   pid="${player_pids[$i]}"
   if kill -0 "$pid" 2>/dev/null; then
+    record_cost "$pid" "${player_names[$i]}"
     kill "$pid" 2>/dev/null || true
     wait "$pid" 2>/dev/null || true
   else
@@ -221,22 +328,44 @@ for i in "${!player_pids[@]}"; do
   fi
 done
 player_pids=()
-
-if [ -x "$replay" ] && [ -s "$game_log" ]; then
-  "$replay" "$game_log" "$replay_html" >/dev/null || echo "match.sh: the replay could not be made" >&2
+if [ -n "$rival_pid" ]; then
+  kill -- "-$rival_pid" 2>/dev/null || true
+  wait "$rival_pid" 2>/dev/null || true
+  rival_pid=""
 fi
 
-# The simulator's last words: the result line, then its JSON summary.
-result="$(grep -v -e '^cycle ' -e '^{' -e '^tarvilo_sim:' "$out/sim.out" | tail -n 1 || true)"
-summary="$(grep '^{' "$out/sim.out" | tail -n 1 || true)"
-echo
-[ -z "$result" ] || echo "$result"
-[ -z "$summary" ] || echo "$summary"
-echo "Game log: $game_log"
-[ -f "$replay_html" ] && echo "Replay:   $replay_html"
+if [ -z "$server" ]; then
+  if [ -x "$replay" ] && [ -s "$game_log" ]; then
+    "$replay" "$game_log" "$replay_html" >/dev/null || echo "match.sh: the replay could not be made" >&2
+  fi
+
+  # The simulator's last words: the result line, then its JSON summary; the statistics from the
+  # game log join the summary.
+  result="$(grep -v -e '^cycle ' -e '^{' -e '^tarvilo_sim:' "$out/sim.out" | tail -n 1 || true)"
+  summary="$(grep '^{' "$out/sim.out" | tail -n 1 || true)"
+  stats=""
+  if [ -x "$stats_tool" ] && [ -s "$game_log" ]; then
+    stats="$("$stats_tool" "$game_log" 2>>"$out/stats.err" || true)"
+  fi
+  echo
+  [ -z "$result" ] || echo "$result"
+  if [ -n "$stats" ]; then
+    echo "$stats" | grep -v '^{' || true
+    summary="$(echo "$stats" | grep '^{' | tail -n 1)"
+  fi
+  if [ -n "$summary" ]; then
+    echo "$summary"
+    echo "$summary" >"$out/summary.json"
+  fi
+  echo "Game log: $game_log"
+  [ -f "$replay_html" ] && echo "Replay:   $replay_html"
+fi
 [ "$crashed" -eq 0 ] || echo "$crashed player(s) crashed"
 if [ "$sim_status" -ne 0 ]; then
   echo "The match did not complete (simulator exit status $sim_status; see $out/sim.err)" >&2
+  exit 1
+fi
+if [ -n "$server" ] && [ "$crashed" -ne 0 ]; then
   exit 1
 fi
 exit 0

@@ -1081,6 +1081,8 @@ AngDeg WorldModel::calculateAngleAgentWithPos(VecPosition pos) {
   double dSin = 0, dCos = 0;
   int iFlags = 0;
   forEachSeenFlag(*this, [&](ObjectT o) {
+    // A flag seen at distance 0 is under the agent's feet and shows it no direction.
+    if (getRelativeDistance(o) == 0) return;
     AngDeg ang = VecPosition::normalizeAngle((getGlobalPosition(o) - pos).getDirection() -
                                              getRelativeAngle(o));
     dSin += sinDeg(ang);
@@ -1129,9 +1131,14 @@ int WorldModel::checkParticlesAgent(AngDeg angGlobalNeck) {
     for (int i = 0; i < iLeft; i++) {
       VecPosition posDiff = posFlag - particlesPosAgent[i];
       double dDist = posDiff.getMagnitude();
-      if (dMin < dDist && dDist < dMax &&
-          std::fabs(VecPosition::normalizeAngle(posDiff.getDirection() - angSeen)) <= 1.0)
-        particlesPosAgent[iKept++] = particlesPosAgent[i];
+      // A flag reported at distance 0 is under the agent's feet: a candidate on it fits, and the
+      // direction the server gives for a point the player stands on says nothing.
+      bool bFits =
+          dMin == 0
+              ? dDist < dMax
+              : dMin < dDist && dDist < dMax &&
+                    std::fabs(VecPosition::normalizeAngle(posDiff.getDirection() - angSeen)) <= 1.0;
+      if (bFits) particlesPosAgent[iKept++] = particlesPosAgent[i];
     }
     iLeft = iKept;
   });

@@ -2,10 +2,12 @@
 // thread and runs the decision loop (or the console) until the game ends.
 
 #include <pthread.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -251,6 +253,16 @@ int main(int argc, char *argv[]) {
     pthread_join(listen, nullptr);
   } else if (iMode == 0) {
     bp.mainLoop();
+  }
+  // What the agent cost, for tournaments and benchmarks: its own CPU time and peak memory.
+  if (iMode == 0) {
+    rusage ru{};
+    getrusage(RUSAGE_SELF, &ru);
+    const double dCpu = ru.ru_utime.tv_sec + ru.ru_stime.tv_sec +
+                        (ru.ru_utime.tv_usec + ru.ru_stime.tv_usec) / 1e6;
+    std::printf("(main) resources: cpu %.3f s, peak memory %ld kB, %d cycles\n", dCpu,
+                ru.ru_maxrss, wm.getCurrentCycle());
+    std::fflush(stdout);
   }
   // The main loop ends when the server has been silent for the time-out: either no server ever
   // answered the registration, which is a failure, or the match is over or the server gone.

@@ -492,5 +492,9 @@ TEST(PlayerTest, AgentThatHearsNothingAfterRegisteringStillSendsItsCoachLanguage
   agent.join();
   EXPECT_EQ(r.iStatus, 0) << r.strErr;
   EXPECT_EQ(r.strErr.find("runtime error"), std::string::npos) << r.strErr;
-  EXPECT_EQ(r.strOut.find("Jogador Finalizado 3\n"), r.strOut.size() - 21) << r.strOut;
+  // The last words: the farewell, then what the agent cost.
+  const std::size_t iEnd = r.strOut.find("Jogador Finalizado 3\n(main) resources: cpu ");
+  EXPECT_NE(iEnd, std::string::npos) << r.strOut;
+  EXPECT_EQ(r.strOut.find('\n', r.strOut.find("(main) resources:")), r.strOut.size() - 1)
+      << r.strOut;
 }
