@@ -252,6 +252,8 @@ class WorldModel {
   // Recomputes the relative positions from the exact global ones, then as setTimeLastSeeMessage.
   bool setTimeLastSeeGlobalMessage(Time time);
   bool processRecvThink(bool b);
+  // Wakes the main loop without news, so that it sees at once that it has to end.
+  void wakeMainLoop();
   // Waits for new information at most "server_time_out" seconds; false when none came.
   bool waitForNewInformation();
   // For a reader that stores several things as one hand-over.
@@ -543,7 +545,6 @@ class WorldModel {
   PlayerObject *getPlayerPtr(ObjectT o);
   const PlayerObject *getPlayerPtr(ObjectT o) const;
   DynamicObject *getDynamicPtr(ObjectT o);
-  void wakeMainLoop();
   bool isSide(SideT s) const { return sideSide == s; }
   PlayModeT modeOf(PlayModeT pm) const { return pm == PM_ILLEGAL ? playMode : pm; }
   bool isLeftRight(PlayModeT pm, PlayModeT pmLeft, PlayModeT pmRight, bool bUs) const;
