@@ -114,12 +114,13 @@ class Player : public BasicPlayer {
   bool isForaPosicaoEstrategica(VecPosition posAgente, VecPosition posBola);
   bool isInterceptarBola();
 
-  // Team communication. Until the team message format arrives the agent stays silent and the
-  // message builders leave the text empty.
+  // Team communication (PlayerTalk.cpp). The builders write at most WorldModel::MAX_COMM_MSG
+  // characters and a terminating zero into strMsg.
   bool shallISaySomething(SoccerCommand socPri);
   bool amIAgentToSaySomething(SoccerCommand socPri);
   void sayBallStatus(char *strMsg);
   void sayOppAttackerStatus(char *strMsg);
+  void makeBallInfo(VecPosition posBall, VecPosition velBall, int iDiff, char *strMsg);
 
   bool isContLoop() const { return bContLoop; }
 

@@ -278,6 +278,12 @@ class WorldModel {
   int getMessageSender() const { return m_iMessageSender; }
   // Decodes the kept team message (the message format belongs to the team communication code).
   bool processPlayerMessage();
+  // Heard positions enter the model when they are better than what it believes; a heard
+  // confidence c dates the information (1 - c) * 100 cycles back. Each returns whether the model
+  // changed.
+  bool processPerfectHearInfo(ObjectT o, VecPosition posGlobal, double dConf, bool bIsGoalie);
+  bool processUnsureHearInfo(ObjectT o, VecPosition posGlobal, double dConf);
+  bool processPerfectHearInfoBall(VecPosition posGlobal, VecPosition vel, double dConf);
   double getCommOffsideX() const { return m_dCommOffsideX; }
   Time getTimeCommOffsideX() const { return m_timeCommOffsideX; }
 
@@ -612,6 +618,10 @@ class WorldModel {
   ObjectT m_objFocus;
   double m_dCommOffsideX;
   Time m_timeCommOffsideX;
+  // When the ball and each player record last took heard information (main thread): a visual
+  // message of that same cycle does not yet count against it.
+  Time m_timeHeardBall{-1, 0};
+  Time m_timeHeardPlayer[MAX_TEAMMATES + MAX_OPPONENTS];
 
   Feature m_features[MAX_FEATURES];
   bool m_bPerformedKick;
