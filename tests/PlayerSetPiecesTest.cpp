@@ -98,7 +98,7 @@ TEST(PlayerSetPiecesTest, PenaltyKickGoesJustInsideAPost) {
       w.wm.predictBallInfoAfterCommand(soc, nullptr, &vel);
       // Where the ball crosses the goal line.
       const double dY = posBall.getY() + vel.getY() / vel.getX() * (52.5 * dSide - posBall.getX());
-      ASSERT_NEAR(std::fabs(dY), 5.9, 0.5) << dY;
+      ASSERT_NEAR(std::fabs(dY), 5.9, 1.0) << dY;  // the kick direction is sent in whole degrees
       (dY > 0 ? iRightPost : iLeftPost)++;
     }
     // Each post with even chance: both are chosen in twenty kicks.
@@ -430,9 +430,10 @@ SoccerCommand keeperAfterCatch(ScenarioAgent &a) {
   return SoccerCommand(CMD_ILLEGAL);
 }
 
-// At our goal kick: to the ball, then the pass or clearance.
+// At our goal kick: find the ball, go to it, then the pass or clearance.
 SoccerCommand keeperGoalKick(ScenarioAgent &a) {
   WorldModel &wm = *a.wm;
+  if (wm.getConfidence(OBJECT_BALL) < a.ps.getBallConfThr()) return a.player->searchBall();
   if (!wm.isBallKickable()) return a.player->intercept(true);
   a.player->escolhaCompanheiroTiroDeMeta(Circle(VecPosition(-28, 18), 15),
                                          wm.getAgentGlobalPosition());
@@ -450,7 +451,9 @@ TEST(PlayerSetPiecesTest, GoalkeeperAfterACatchMovesAndDistributes) {
   ASSERT_TRUE(sim.ok());
   sim.addAgent(1).setSkill(keeperAfterCatch);
   sim.addAgent(7).setSkill(standStill);
-  sim.run(90, [](const LogCycle &c) { return c.strMode == "play_on" && c.iCycle > 40; });
+  sim.run(90, [&](const LogCycle &c) {
+    return c.strMode == "play_on" && c.posBall.getDistanceTo(posMate) < 2.0;
+  });
   const std::vector<LogCycle> &log = sim.finish();
 
   int iCatch = -1, iMove = -1, iKick = -1;
