@@ -86,7 +86,8 @@ TEST(PlayerSetPiecesTest, PenaltyKickGoesJustInsideAPost) {
     int iLeftPost = 0, iRightPost = 0;
     for (int i = 0; i < 20; i++) {
       const VecPosition posBall(10 * dSide, 0);
-      w.placeAgent(posBall - VecPosition(0.5 * dSide, 0), side == SIDE_LEFT ? 0 : 180);
+      // The ball touching the body straight ahead: one kick gives it full speed.
+      w.placeAgent(posBall - VecPosition(0.4 * dSide, 0), side == SIDE_LEFT ? 0 : 180);
       w.place(OBJECT_BALL, posBall);
       const PlayModeT pmReady = side == SIDE_LEFT ? PM_PENALTY_READY_LEFT : PM_PENALTY_READY_RIGHT;
       const PlayModeT pmSetup = side == SIDE_LEFT ? PM_PENALTY_SETUP_LEFT : PM_PENALTY_SETUP_RIGHT;
@@ -196,7 +197,7 @@ namespace {
 struct KeeperWorld : PlayerWorld {
   KeeperWorld() : PlayerWorld(1, SIDE_LEFT, PM_FREE_KICK_LEFT) {
     placeAgent(VecPosition(-50, 0), 90);
-    place(OBJECT_BALL, VecPosition(-50, 0.5));
+    place(OBJECT_BALL, VecPosition(-50, 0.4));  // touching the body: one kick gives full speed
   }
   SoccerCommand chuteLivre(int t, VecPosition posCircle) {
     act.emptyQueue();
@@ -296,7 +297,7 @@ TEST(PlayerSetPiecesTest, GoalKickPassesForwardOrClears) {
     PlayerWorld w(1, SIDE_LEFT, PM_GOAL_KICK_LEFT);
     const VecPosition posKeeper(-44, 0);
     w.placeAgent(posKeeper, 0);
-    w.place(OBJECT_BALL, posKeeper + VecPosition(0.5, 0));
+    w.place(OBJECT_BALL, posKeeper + VecPosition(0.4, 0));
     w.place(OBJECT_TEAMMATE_7, c.posMate);
     w.place(OBJECT_OPPONENT_9, VecPosition(10, -20));
     const SoccerCommand soc =
@@ -306,7 +307,7 @@ TEST(PlayerSetPiecesTest, GoalKickPassesForwardOrClears) {
     VecPosition vel;
     w.wm.predictBallInfoAfterCommand(soc, nullptr, &vel);
     const AngDeg angOff = VecPosition::normalizeAngle(
-        vel.getDirection() - (c.posMate - posKeeper - VecPosition(0.5, 0)).getDirection());
+        vel.getDirection() - (c.posMate - posKeeper - VecPosition(0.4, 0)).getDirection());
     EXPECT_EQ(std::fabs(angOff) < 5, c.bPass) << angOff;
   }
 }
@@ -377,30 +378,33 @@ int firstKick(const std::vector<LogCycle> &log, int iUnum) {
 }  // namespace
 
 // Our dead balls: the team-mate who gets to the ball first plays it, the others keep their
-// places; the restart is over once the ball is in play.
+// places; the restart is over once the ball has been played. (At a corner nobody stands ahead of
+// the taker, so the safe forward pass is a clearance, which may well leave the field.)
 TEST(PlayerSetPiecesTest, OurDeadBallsAreTaken) {
   struct Case {
     const char *strName;
+    const char *strMode;
     const char *strSetup;  // the two left agents are players 1 and 2
     int iWithin;           // cycles in which player 1 plays the ball
   };
   const Case cases[] = {
-      {"kick-off", "0 play_mode kick_off_l\n0 ball 0 0\n0 player l 1 -0.6 0.3 0 0 0\n"
-                   "0 player l 2 -12 -8 0 0 0\n", 5},
-      {"free kick, the fastest goes", "0 play_mode free_kick_l\n0 ball 10 10\n"
-                                      "0 player l 1 3 6 0 0 90\n0 player l 2 -8 24 0 0 0\n", 20},
-      {"kick-in", "0 play_mode kick_in_l\n0 ball 20 -34\n0 player l 1 14 -27 0 0 0\n"
-                  "0 player l 2 0 -5 0 0 0\n", 20},
-      {"corner", "0 play_mode corner_kick_l\n0 ball 52.4 33.9\n0 player l 1 46 28 0 0 40\n"
-                 "0 player l 2 30 5 0 0 0\n", 25},
+      {"kick-off", "kick_off_l",
+       "0 ball 0 0\n0 player l 1 -0.6 0.3 0 0 0\n0 player l 2 -12 -8 0 0 0\n", 5},
+      {"free kick, the fastest goes", "free_kick_l",
+       "0 ball 10 10\n0 player l 1 3 6 0 0 90\n0 player l 2 -8 24 0 0 0\n", 20},
+      {"kick-in", "kick_in_l", "0 ball 20 -34\n0 player l 1 14 -27 0 0 0\n0 player l 2 0 -5 0 0 0\n",
+       20},
+      {"corner", "corner_kick_l",
+       "0 ball 52.4 33.9\n0 player l 1 46 28 0 0 40\n0 player l 2 30 5 0 0 0\n", 25},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.strName);
-    SimScenario sim(c.strSetup);
+    const std::string strMode = c.strMode;
+    SimScenario sim("0 play_mode " + strMode + "\n" + c.strSetup);
     ASSERT_TRUE(sim.ok());
     sim.addAgent(9).setSkill(deadBall);
     sim.addAgent(7).setSkill(deadBall);
-    sim.run(c.iWithin + 10, [](const LogCycle &l) { return l.strMode == "play_on"; });
+    sim.run(c.iWithin + 10, [&](const LogCycle &l) { return l.strMode != strMode; });
     const std::vector<LogCycle> &log = sim.finish();
     ASSERT_FALSE(log.empty());
     const int iStart = log.front().iCycle;
@@ -409,7 +413,7 @@ TEST(PlayerSetPiecesTest, OurDeadBallsAreTaken) {
     EXPECT_LE(iKick - iStart, c.iWithin);
     const int iOther = firstKick(log, 2);
     EXPECT_TRUE(iOther < 0 || iOther > iKick) << "player 2 kicked first, at " << iOther;
-    EXPECT_EQ(log.back().strMode, "play_on");  // the ball is in play
+    EXPECT_NE(log.back().strMode, strMode);  // the ball has been played
   }
 }
 
@@ -553,4 +557,64 @@ TEST(PlayerSetPiecesTest, ShootOutBetweenTwoTeams) {
     EXPECT_EQ(iLines, 1u) << strErr;
   }
   EXPECT_EQ(log.back().players.size(), 22u);
+}
+
+namespace {
+
+// The field player's mark once it has chosen to mark: whom, then how close, as the network says.
+SoccerCommand marcar(ScenarioAgent &a) {
+  WorldModel &wm = *a.wm;
+  const VecPosition posAgente = wm.getAgentGlobalPosition(), posBola = wm.getBallPos();
+  const ObjectT oponnt = a.player->quemMarcar(posBola, posAgente);
+  const double dWidth = wm.getAgentViewAngle();
+  float entradas[4] = {
+      static_cast<float>(wm.getRelativeDistance(OBJECT_BALL)),
+      static_cast<float>(wm.getNrInSetInCone(OBJECT_SET_OPPONENTS, dWidth, posAgente, posBola)),
+      static_cast<float>(wm.getNrInSetInCone(OBJECT_SET_TEAMMATES, dWidth, posAgente, posBola)),
+      static_cast<float>(posAgente.getDistanceTo(wm.getPosOwnGoal()))};
+  const bool bBola = a.player->decisaomarkballbisect(entradas) < 0;
+  const SoccerCommand soc =
+      a.player->marcarOponente(oponnt, bBola ? 1.5 : 2.5, bBola ? MARK_BALL : MARK_BISECTOR);
+  a.act->putCommandInQueue(a.player->turnNeckToObject(OBJECT_BALL, soc));  // the ball in view
+  return soc;
+}
+
+}  // namespace
+
+// Without the marking network the agent still marks, on the bisector at 2.5 m; with nobody near
+// to mark it holds its place in the formation instead of running towards an unknown position.
+TEST(PlayerSetPiecesTest, MarkingWithoutTheNetwork) {
+  struct Case {
+    const char *strName;
+    const char *strSetup;
+    bool bOpponentNear;
+  };
+  const Case cases[] = {
+      // Ball and opponent both in view.
+      {"an opponent to mark", "0 player l 1 -26 6 0 0 140\n0 player r 1 -30 10 0 0 0\n", true},
+      {"nobody within 8 m", "0 player l 1 -26 6 0 0 140\n0 player r 1 20 20 0 0 0\n", false},
+  };
+  testing::internal::CaptureStderr();
+  ASSERT_FALSE(Player::loadMarkingNetwork("no_marking_network_here.nnf"));
+  testing::internal::GetCapturedStderr();
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.strName);
+    SimScenario sim(std::string("0 play_mode play_on\n0 ball -40 14\n") + c.strSetup);
+    ASSERT_TRUE(sim.ok());
+    ScenarioAgent &agent = sim.addAgent(3);
+    agent.setSkill(marcar);
+    sim.addAgent(1, "Rival").setSkill(standStill);
+    sim.run(40);
+    const std::vector<LogCycle> &log = sim.finish();
+    ASSERT_FALSE(log.empty());
+    const LogPlayer *p = log.back().player('l', 1);
+    ASSERT_NE(p, nullptr);
+    EXPECT_TRUE(std::fabs(p->pos.getX()) < 52.5 && std::fabs(p->pos.getY()) < 34);
+    if (c.bOpponentNear) {
+      EXPECT_NEAR(p->pos.getDistanceTo(log.back().player('r', 1)->pos), 2.5, 0.6);
+    } else {
+      const VecPosition posHome = agent.wm->getStrategicPosition(-1, FT_ILLEGAL);
+      EXPECT_LT(p->pos.getDistanceTo(posHome), 2.0) << posHome.getX() << " " << posHome.getY();
+    }
+  }
 }
