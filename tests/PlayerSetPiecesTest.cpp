@@ -4,11 +4,15 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <string>
 #include <vector>
 
 #include "ActHandler.h"
 #include "Random.h"
 #include "support/PlayerWorld.h"
+#include "support/Process.h"
 #include "support/Scenario.h"
 
 namespace {
@@ -496,67 +500,84 @@ TEST(PlayerSetPiecesTest, OurGoalKickLeavesTheArea) {
   EXPECT_TRUE(log.back().posBall.getX() > -36 || std::fabs(log.back().posBall.getY()) > 20.16);
 }
 
-// A whole shoot-out between two teams of eleven agents, each a process started in a folder
-// without the marking network: every kick is taken by the shirt number whose turn it is (11
-// down to the goalkeeper, then 11 again), goals are scored and the goalkeepers save some.
+// Whole shoot-outs between two teams of eleven agents, played as a user plays them (match.sh,
+// noise on, a few seeds): every kick is taken by the shirt number whose turn it is (11 down to the
+// goalkeeper, then 11 again), goals are scored and the goalkeepers save some.
 TEST(PlayerSetPiecesTest, ShootOutBetweenTwoTeams) {
-  SimScenario sim("", {"--penalty-shoot-out", "--half-time", "1", "--param", "kick_off_wait=10",
-                       "--param", "pen_setup_wait=20"},
-                  200);
-  ASSERT_TRUE(sim.ok());
-  std::vector<ScenarioProcess *> players;
-  for (const char *strTeam : {"Tarvilo", "Rival"})
-    for (int n = 1; n <= 11; n++)
-      players.push_back(&sim.addProcess({"-n", std::to_string(n), "-t", strTeam}));
-  sim.run(5000, [](const LogCycle &c) { return c.strMode == "time_over" && c.iCycle > 30; });
-  const std::vector<LogCycle> &log = sim.finish();
-  ASSERT_FALSE(log.empty());
-  ASSERT_EQ(log.back().strMode, "time_over");
+  int iGoals = 0, iSaves = 0;
+  for (int iSeed : {1, 2}) {
+    SCOPED_TRACE(iSeed);
+    char strDir[] = "/tmp/tarvilo_shootout_XXXXXX";
+    ASSERT_NE(mkdtemp(strDir), nullptr);
+    const std::string strOut = std::string(strDir) + "/match";
+    const ProcessResult r = runCommand(
+        "timeout 200 bash " + std::string(TARVILO_SOURCE_DIR) + "/scripts/match.sh --no-build" +
+        " --sim " + TARVILO_SIM_BIN + " --player " + TARVILO_PLAYER_BIN +
+        " --replay /nonexistent --out " + strOut + " --half-time 1 --penalties --seed " +
+        std::to_string(iSeed) + " --synch-timeout 100 --sim-arg --param --sim-arg kick_off_wait=10" +
+        " --sim-arg --param --sim-arg pen_setup_wait=20");
+    ASSERT_EQ(r.iStatus, 0) << r.strOut << r.strErr;
+    std::ifstream is(strOut + "/game.jsonl");
+    std::vector<LogCycle> log;
+    for (std::string strLine; std::getline(is, strLine);) {
+      LogCycle c;
+      if (LogCycle::parse(strLine, &c)) log.push_back(std::move(c));
+    }
+    ASSERT_FALSE(log.empty());
+    EXPECT_EQ(log.back().strMode, "time_over");
 
-  int iKicks[2] = {0, 0}, iGoals = 0, iSaves = 0;
-  char cTaking = 0;     // the side whose kick runs, 0 between kicks
-  int iTaker = -1;      // who kicked it
-  bool bCaught = false;  // the other side's goalkeeper caught the ball
-  for (const LogCycle &c : log) {
-    const std::string &m = c.strMode;
-    if (m.rfind("penalty_setup_", 0) == 0) {
-      cTaking = m.back();
-      iTaker = -1;
-      bCaught = false;
+    int iKicks[2] = {0, 0};
+    char cTaking = 0;      // the side whose kick runs, 0 between kicks
+    int iTaker = -1;       // who kicked it
+    bool bCaught = false;  // the other side's goalkeeper caught the ball
+    for (const LogCycle &c : log) {
+      const std::string &m = c.strMode;
+      if (m.rfind("penalty_setup_", 0) == 0 && cTaking == 0) {
+        cTaking = m.back();
+        iTaker = -1;
+        bCaught = false;
+      }
+      if (cTaking == 0) continue;
+      // A result is announced in the step of the deciding kick or catch.
+      for (const LogPlayer &p : c.players) {
+        if (p.cSide == cTaking && p.count("kick") > 0 && iTaker < 0) iTaker = p.iUnum;
+        if (p.cSide != cTaking && p.count("catch") > 0) bCaught = true;
+      }
+      const bool bScore = m.rfind("penalty_score_", 0) == 0;
+      const bool bMiss = m.rfind("penalty_miss_", 0) == 0;
+      if (!bScore && !bMiss) continue;
+      int &k = iKicks[cTaking == 'l' ? 0 : 1];
+      EXPECT_EQ(iTaker, 11 - k % 11) << "kick " << k + 1 << " of side " << cTaking << " at cycle "
+                                      << c.iCycle;
+      k++;
+      iGoals += bScore;
+      iSaves += bMiss && bCaught;
+      cTaking = 0;
     }
-    if (cTaking == 0) continue;
-    const char cKeeper = cTaking == 'l' ? 'r' : 'l';
-    for (const LogPlayer &p : c.players) {
-      if (p.cSide == cTaking && p.count("kick") > 0 && iTaker < 0) iTaker = p.iUnum;
-      if (p.cSide == cKeeper && p.count("catch") > 0 && m.rfind("penalty_taken_", 0) == 0)
-        bCaught = true;
-    }
-    const bool bScore = m.rfind("penalty_score_", 0) == 0, bMiss = m.rfind("penalty_miss_", 0) == 0;
-    if (!bScore && !bMiss) continue;
-    int &k = iKicks[cTaking == 'l' ? 0 : 1];
-    const int iDue = 11 - k % 11;
-    EXPECT_EQ(iTaker, iDue) << "kick " << k + 1 << " of side " << cTaking << " at cycle "
-                            << c.iCycle;
-    k++;
-    iGoals += bScore;
-    iSaves += bMiss && bCaught;
-    cTaking = 0;
+    EXPECT_GE(iKicks[0], 5);
+    EXPECT_GE(iKicks[1], 5);
+    if (!testing::Test::HasFailure()) std::system(("rm -rf " + std::string(strDir)).c_str());
   }
-  EXPECT_GE(iKicks[0], 5);
-  EXPECT_GE(iKicks[1], 5);
   EXPECT_GT(iGoals, 0);
   EXPECT_GT(iSaves, 0);
+}
 
-  // Without the network file every player says so once, at start, and plays on.
-  for (ScenarioProcess *p : players) {
-    const std::string strErr = p->err();
-    std::size_t iLines = 0;
-    for (std::size_t i = strErr.find("(Player::loadMarkingNetwork)"); i != std::string::npos;
-         i = strErr.find("(Player::loadMarkingNetwork)", i + 1))
-      iLines++;
-    EXPECT_EQ(iLines, 1u) << strErr;
-  }
-  EXPECT_EQ(log.back().players.size(), 22u);
+// A player started where there is no marking network says so once, at start, and plays on.
+TEST(PlayerSetPiecesTest, PlayerWithoutTheNetworkPlaysOn) {
+  SimScenario sim("0 play_mode play_on\n0 ball 0 0\n");
+  ASSERT_TRUE(sim.ok());
+  ScenarioProcess &player = sim.addProcess({"-n", "4"});
+  const std::vector<LogCycle> &log = sim.run(20);
+  ASSERT_FALSE(log.empty());
+  EXPECT_GE(log.back().iCycle, 20);
+  ASSERT_NE(log.back().player('l', 1), nullptr);  // still on the field
+  sim.finish();
+  const std::string strErr = player.err();
+  std::size_t iLines = 0;
+  for (std::size_t i = strErr.find("(Player::loadMarkingNetwork)"); i != std::string::npos;
+       i = strErr.find("(Player::loadMarkingNetwork)", i + 1))
+    iLines++;
+  EXPECT_EQ(iLines, 1u) << strErr;
 }
 
 namespace {
