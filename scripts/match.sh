@@ -22,6 +22,7 @@
 #   --swap-sides       the rival registers first and plays from the left
 #   --server HOST:PORT play on a running version-11 server instead of the built-in simulator; the
 #                      players end when it falls silent; no game log or replay is made here
+#   --rcg FILE         with --server: the replay is made from that server's game log FILE
 #   --no-build         use the programs as they are; do not configure or build
 #   --draw NR          our player NR of Tarvilo (TEAM:NR for another of our teams) writes a
 #                      drawing log that the replay overlays (may be repeated)
@@ -54,9 +55,10 @@ server=""
 draw_players=()
 draw_levels="1"
 draw_files=()
+rcg=""
 
 usage() {
-  sed -n '7,34p' "${BASH_SOURCE[0]}" | sed 's/^# \{0,1\}//'
+  sed -n '7,/^[^#]/{/^#/p}' "${BASH_SOURCE[0]}" | sed 's/^# \{0,1\}//'
 }
 need_value() {
   if [ "$2" -lt 2 ]; then
@@ -70,7 +72,7 @@ is_number() { [[ "$1" =~ ^[0-9]+$ ]]; }
 while [ $# -gt 0 ]; do
   case "$1" in
     --half-time | --synch-timeout | --seed | --out | --sim-arg | --sim | --player | --replay | \
-      --rival-cmd | --rival-team | --server | --draw | --draw-levels)
+      --rival-cmd | --rival-team | --server | --draw | --draw-levels | --rcg)
       need_value "$1" $#
       case "$1" in
         --rival-cmd) rival_cmd="$2" ;;
@@ -86,6 +88,7 @@ while [ $# -gt 0 ]; do
         --replay) replay="$2" ;;
         --draw) draw_players+=("$2") ;;
         --draw-levels) draw_levels="$2" ;;
+        --rcg) rcg="$2" ;;
       esac
       shift 2
       ;;
@@ -125,6 +128,10 @@ if ! [[ "$rival_team" =~ ^[A-Za-z0-9_-]{1,63}$ ]] || [ "$rival_team" = Tarvilo ]
 fi
 server_host=""
 server_port=""
+if [ -n "$rcg" ] && [ -z "$server" ]; then
+  echo "match.sh: --rcg names the game log of the server given with --server" >&2
+  exit 2
+fi
 if [ -n "$server" ]; then
   server_host="${server%:*}"
   server_port="${server##*:}"
@@ -376,6 +383,18 @@ if [ -z "$server" ]; then
   fi
   echo "Game log: $game_log"
   [ -f "$replay_html" ] && echo "Replay:   $replay_html"
+fi
+# On an outside server the replay comes from that server's own game log, when it is named.
+if [ -n "$server" ] && [ -n "$rcg" ]; then
+  if [ ! -s "$rcg" ]; then
+    echo "match.sh: no game log at $rcg (the server writes it into its game_log_dir)" >&2
+  elif [ -x "$replay" ] &&
+    "$replay" "${draw_files[@]+"${draw_files[@]}"}" "$rcg" "$replay_html" >/dev/null; then
+    echo "Game log: $rcg"
+    echo "Replay:   $replay_html"
+  else
+    echo "match.sh: the replay could not be made from $rcg" >&2
+  fi
 fi
 [ "$crashed" -eq 0 ] || echo "$crashed player(s) crashed"
 if [ "$sim_status" -ne 0 ]; then
