@@ -554,8 +554,8 @@ TEST(PlayerSetPiecesTest, ShootOutBetweenTwoTeams) {
       iSaves += bMiss && bCaught;
       cTaking = 0;
     }
-    EXPECT_GE(iKicks[0], 5);
-    EXPECT_GE(iKicks[1], 5);
+    EXPECT_GE(iKicks[0], 3);  // a shoot-out may be decided before five kicks each
+    EXPECT_GE(iKicks[1], 3);
     if (!testing::Test::HasFailure()) std::system(("rm -rf " + std::string(strDir)).c_str());
   }
   EXPECT_GT(iGoals, 0);
