@@ -366,7 +366,11 @@ if [ -z "$server" ]; then
 
   # The simulator's last words: the result line, then its JSON summary; the statistics from the
   # game log join the summary.
-  result="$(grep -v -e '^cycle ' -e '^{' -e '^tarvilo_sim:' "$out/sim.out" | tail -n 1 || true)"
+  result="$(grep -v -e '^cycle ' -e '^{' -e '^tarvilo_sim:' -e '^Late cycles' -e '^Cycles with a command' \
+    "$out/sim.out" | tail -n 1 || true)"
+  # Per team, the cycles lost because a command came after the step (and, on a lossy or slow
+  # link, how often the players answered).
+  timing="$(grep -e '^Late cycles' -e '^Cycles with a command' "$out/sim.out" || true)"
   summary="$(grep '^{' "$out/sim.out" | tail -n 1 || true)"
   stats=""
   if [ -x "$stats_tool" ] && [ -s "$game_log" ]; then
@@ -374,6 +378,7 @@ if [ -z "$server" ]; then
   fi
   echo
   [ -z "$result" ] || echo "$result"
+  [ -z "$timing" ] || echo "$timing"
   if [ -n "$stats" ]; then
     echo "$stats" | grep -v '^{' || true
     summary="$(echo "$stats" | grep '^{' | tail -n 1)"

@@ -276,7 +276,10 @@ TEST(BasicPlayerInterceptTest, GoalkeeperStopsShots) {
     const VecPosition posBall(-35, 5);
     VecPosition vel = c.posTarget - posBall;
     vel.setMagnitude(c.dSpeed);
-    SimScenario sim(setup(VecPosition(-50, 0), 0, posBall, vel));
+    // Facing the field a little towards the far post: whether the keeper steps along its line
+    // forwards or backwards goes by the sign of its body direction, and with the body at 0 a
+    // trace of localisation error picks the side (a backward step does nothing on the server).
+    SimScenario sim(setup(VecPosition(-50, 0), -20, posBall, vel));
     ASSERT_TRUE(sim.ok());
     ScenarioAgent &keeper = sim.addAgent(1);
     const bool bScoring = c.bScoringAttempt;
