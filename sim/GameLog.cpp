@@ -111,7 +111,8 @@ void GameLog::writeCycle(const World &world) {
     m_commandBytes[i] = 0;
   }
   o += "]}\n";
-  m_out << o;
+  // Whole lines at once: a test or a viewer may follow the file while the match runs.
+  m_out << o << std::flush;
 }
 
 void GameLog::finish(const std::string &summary) {

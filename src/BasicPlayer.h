@@ -76,6 +76,15 @@ class BasicPlayer {
   SoccerCommand defendGoalLine(double dDist);
 
  protected:
+  // Turns the body to a global direction as it will be measured next cycle. A point one metre
+  // from where the agent stands would be measured from where it drifts to, which at running
+  // speed lies next to that point.
+  SoccerCommand turnBodyToDirection(AngDeg angGlobal);
+  // The command as the server takes it: a number that is not finite or that stems from an
+  // unknown value (-1000) gives no command; one outside the server's limits is brought to the
+  // nearest limit. Either is logged with the skill's name.
+  SoccerCommand soundCommand(SoccerCommand soc, const char *strSkill) const;
+
   ActHandler *ACT = nullptr;
   WorldModel *WM = nullptr;
   ServerSettings *SS = nullptr;

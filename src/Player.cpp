@@ -65,12 +65,15 @@ void Player::mainLoop() {
     if (WM->updateAll()) {
       timeAction.restartTime();
       SoccerCommand soc;
-      if (WM->isPenaltyUs() || WM->isPenaltyThem()) {
+      runConsoleLines();
+      if (stepRunningSkill(&soc)) {
+        ACT->putCommandInQueue(soc);
+      } else if (WM->isPenaltyUs() || WM->isPenaltyThem()) {
         performPenalty();
       } else if (WM->getPlayMode() == PM_FROZEN) {
         soc = turnBodyToObject(OBJECT_BALL);
         ACT->putCommandInQueue(soc);
-      } else {
+      } else if (!m_bConsoleMode) {
         soc = decideForRole();
         if (shallISaySomething(soc)) {
           m_timeLastSay = WM->getCurrentTime();
@@ -168,6 +171,63 @@ void Player::limitDashToStamina() {
   ACT->putCommandInQueue(soc);
 }
 
+// ------------------------------------------------------------------------------ running skill
+
+void Player::setRunningSkill(RunningSkill skill) {
+  std::lock_guard<std::mutex> lock(m_mutexConsole);
+  m_skillRunning = std::move(skill);
+  m_timeSkillStep = Time(-1, 0);
+}
+
+bool Player::hasRunningSkill() const {
+  std::lock_guard<std::mutex> lock(m_mutexConsole);
+  return static_cast<bool>(m_skillRunning);
+}
+
+void Player::setConsoleMode(bool bConsole) { m_bConsoleMode = bConsole; }
+
+void Player::startConsoleSkill(RunningSkill skill) {
+  SoccerCommand soc;
+  const bool bGoOn = skill(&soc);
+  {
+    std::lock_guard<std::mutex> lock(m_mutexConsole);
+    m_skillRunning = bGoOn ? std::move(skill) : RunningSkill();
+    m_timeSkillStep = WM->getCurrentTime();
+  }
+  if (!soc.isIllegal()) ACT->putCommandInQueue(soc);
+}
+
+bool Player::stepRunningSkill(SoccerCommand *soc) {
+  RunningSkill skill;
+  {
+    std::lock_guard<std::mutex> lock(m_mutexConsole);
+    // A skill started by a console line of this pass has made its step, and owns the cycle even
+    // when that step was its last.
+    if (m_timeSkillStep == WM->getCurrentTime()) return true;
+    if (!m_skillRunning) return false;
+    skill = m_skillRunning;
+    m_timeSkillStep = WM->getCurrentTime();
+  }
+  if (!skill(soc)) {
+    std::lock_guard<std::mutex> lock(m_mutexConsole);
+    m_skillRunning = RunningSkill();
+  }
+  return true;
+}
+
+void Player::runConsoleLines() {
+  for (;;) {
+    std::string strLine;
+    {
+      std::lock_guard<std::mutex> lock(m_mutexConsole);
+      if (m_consoleLines.empty()) return;
+      strLine = std::move(m_consoleLines.front());
+      m_consoleLines.pop_front();
+    }
+    executeStringCommand(strLine.data());
+  }
+}
+
 // ----------------------------------------------------------------------------------- console
 
 void Player::handleStdin(std::istream &is) {
@@ -178,6 +238,7 @@ void Player::handleStdin(std::istream &is) {
     // nothing from an earlier line that could be run again.
     if (!std::getline(is, strLine)) {
       bContLoop = false;
+      if (m_bConsoleMode) WM->wakeMainLoop();
       break;
     }
     const char *strEnd = is.eof() ? "" : "\n";
@@ -189,7 +250,14 @@ void Player::handleStdin(std::istream &is) {
     std::snprintf(strBuf, sizeof(strBuf), "%s%s", strLine.c_str(), strEnd);
     std::printf("after fgets: %s\n", strBuf);
     std::fflush(stdout);
-    executeStringCommand(strBuf);
+    if (m_bConsoleMode && strBuf[0] != 'q') {
+      // The main loop runs it after its next update.
+      std::lock_guard<std::mutex> lock(m_mutexConsole);
+      m_consoleLines.emplace_back(strBuf);
+    } else {
+      executeStringCommand(strBuf);
+      if (m_bConsoleMode) WM->wakeMainLoop();  // a "q": the loop ends without waiting for news
+    }
   }
 }
 
@@ -198,6 +266,7 @@ bool Player::executeStringCommand(char *str) {
   str[std::strcspn(str, "\r\n")] = '\0';
   if (str[0] == '\0') return true;
 
+  setRunningSkill(RunningSkill());  // any new line stops the skill that runs
   SoccerCommand soc;
   char *strNum = str;  // the number scanner's cursor
   switch (str[0]) {
@@ -217,15 +286,32 @@ bool Player::executeStringCommand(char *str) {
       soc.iTimes = iTimes == 0 ? 1 : iTimes;
       break;
     }
+    case 'g': {
+      const double dX = Parse::parseFirstDouble(&strNum);
+      const double dY = Parse::parseFirstDouble(&strNum);
+      const VecPosition posTo(dX, dY);
+      startConsoleSkill([this, posTo](SoccerCommand *socStep) {
+        if (WM->getAgentGlobalPosition().getDistanceTo(posTo) < 1.0) return false;
+        *socStep = moveToPos(posTo, PS->getPlayerWhenToTurnAngle());
+        return true;
+      });
+      break;
+    }
     case 'h':
       showStringCommands(std::cout);
       break;
     case 'k':
       if (str[1] == 'a') {
-        double dX = Parse::parseFirstDouble(&strNum);
-        double dY = Parse::parseFirstDouble(&strNum);
-        double dEndSpeed = Parse::parseFirstDouble(&strNum);
-        soc = kickTo(VecPosition(dX, dY), dEndSpeed);
+        const double dX = Parse::parseFirstDouble(&strNum);
+        const double dY = Parse::parseFirstDouble(&strNum);
+        const double dEndSpeed = Parse::parseFirstDouble(&strNum);
+        const VecPosition posTarget(dX, dY);
+        // A kick to a far point can take several kicks: the first may only place the ball.
+        startConsoleSkill([this, posTarget, dEndSpeed](SoccerCommand *socStep) {
+          if (!WM->isBallKickable()) return false;
+          *socStep = kickTo(posTarget, dEndSpeed);
+          return true;
+        });
       } else {
         double dPower = Parse::parseFirstDouble(&strNum);
         double dAngle = Parse::parseFirstDouble(&strNum);
@@ -349,12 +435,8 @@ int Player::tipodoOppnt(ObjectT o) {
 }
 
 void *stdin_callback(void *v) {
-  // In the console modes this thread is the one that queues commands, and ActHandler holds the
-  // alarm off around every change of the queue: let the alarm's sender run here, nowhere else.
-  sigset_t set;
-  sigemptyset(&set);
-  sigaddset(&set, SIGALRM);
-  pthread_sigmask(SIG_UNBLOCK, &set, nullptr);
+  // The console hands its lines to the main loop, which alone queues and sends; this thread keeps
+  // the alarm off, as its creator did.
   Log.log(1, "Starting to listen for user input");
   static_cast<Player *>(v)->handleStdin();
   return nullptr;

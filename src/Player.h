@@ -1,7 +1,12 @@
 #ifndef TARVILO_PLAYER_H
 #define TARVILO_PLAYER_H
 
+#include <atomic>
+#include <deque>
+#include <functional>
 #include <iostream>
+#include <mutex>
+#include <string>
 
 #include "BasicPlayer.h"
 
@@ -30,9 +35,11 @@ enum ActionT {
 
 // The decision making: the handshake, the main loop and the console.
 //
-// Threads. The main loop runs on the main thread and the console on a thread of its own (never
-// both in one process); either queues commands through ACT, which holds the alarm off while it
-// touches the queue. bContLoop is a plain flag: the console clears it, the loops read it.
+// Threads. The main loop runs on the main thread; in the console modes the console reads lines on
+// a thread of its own and hands them to the main loop, which runs them right after its update, so
+// that only the main thread touches the world model and the command queue (ActHandler holds the
+// alarm off meanwhile). Without a main loop (tests) the console runs its lines itself.
+// bContLoop is atomic: the console clears it, the loops read it.
 class Player : public BasicPlayer {
  public:
   // A console line is read into a buffer of this size, line end included.
@@ -99,14 +106,28 @@ class Player : public BasicPlayer {
   bool isForaPosicaoEstrategica(VecPosition posAgente, VecPosition posBola);
   bool isInterceptarBola();
 
-  // Team communication. Until the team message format arrives the agent stays silent and the
-  // message builders leave the text empty.
+  // Team communication (PlayerTalk.cpp). The builders write at most WorldModel::MAX_COMM_MSG
+  // characters and a terminating zero into strMsg.
   bool shallISaySomething(SoccerCommand socPri);
   bool amIAgentToSaySomething(SoccerCommand socPri);
   void sayBallStatus(char *strMsg);
   void sayOppAttackerStatus(char *strMsg);
+  void makeBallInfo(VecPosition posBall, VecPosition velBall, int iDiff, char *strMsg);
 
   bool isContLoop() const { return bContLoop; }
+
+  // A skill that the main loop runs every cycle right after the update, in place of anything else
+  // the agent would do, until it reports that it has finished. It writes the command of the cycle
+  // into *soc (an illegal one queues nothing) and returns false once it has finished; the command
+  // of the finishing call is still queued. The console's g and ka are such skills, and the skill
+  // tests install theirs the same way.
+  using RunningSkill = std::function<bool(SoccerCommand *soc)>;
+  // Replaces the running skill; an empty one stops it.
+  void setRunningSkill(RunningSkill skill);
+  bool hasRunningSkill() const;
+  // The console modes: the main loop keeps the world model up to date and sends as in mode 0,
+  // runs the console's lines and skills, but no role behaviour and no team talk.
+  void setConsoleMode(bool bConsole);
 
  private:
   // The command that the current role asks for; an illegal one for a role without a behaviour.
@@ -133,15 +154,31 @@ class Player : public BasicPlayer {
   // A dash in the queue that would leave the agent's stamina below the recovery threshold is cut
   // to a power that the stamina can afford.
   void limitDashToStamina();
+  // Starts a console skill: its first step runs now (its command is queued at once), the next
+  // ones in the following cycles of the main loop.
+  void startConsoleSkill(RunningSkill skill);
+  // Runs the lines that the console handed over since the last pass, in order.
+  void runConsoleLines();
+  // One step of the running skill, unless it has already made this cycle's step. False when no
+  // skill is running.
+  bool stepRunningSkill(SoccerCommand *soc);
 
   Formations *formations;
-  bool bContLoop;  // the main loop and the console run while it is true
+  std::atomic<bool> bContLoop;  // the main loop and the console run while it is true
   Time m_timeLastSay;
   // Used by the behaviours and the penalty routine that arrive later.
   [[maybe_unused]] ObjectT m_objMarkOpp;
   [[maybe_unused]] ObjectT m_objPassOption;
   [[maybe_unused]] int m_iPenaltyNr;
   [[maybe_unused]] ActionT m_actionPrev;
+
+  // Written by the console thread (lines, the skill set from outside) and the main loop; guarded
+  // by m_mutexConsole. The skill itself runs outside the lock.
+  mutable std::mutex m_mutexConsole;
+  std::deque<std::string> m_consoleLines;
+  RunningSkill m_skillRunning;
+  Time m_timeSkillStep{-1, 0};  // the cycle of the running skill's last step
+  std::atomic<bool> m_bConsoleMode{false};
 };
 
 // The console thread's body.

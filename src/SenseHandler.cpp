@@ -311,6 +311,8 @@ bool SenseHandler::analyzePlayerMessage(int iTime, char *strMsg) {
   char *str = strMsg;
   Parse::gotoFirstNonSpace(&str);
   if (WM->getPlayerNumber() == 0 || std::strlen(str) <= 1 || str[0] == 'o') return false;
+  // The server counts cycles from 0; a negative one is garbage that no arithmetic should meet.
+  if (iTime < 0) return false;
   Parse::parseFirstInt(&str);  // the direction it came from
   Parse::gotoFirstNonSpace(&str);
   if (std::strlen(str) <= 1 || str[1] == 'p') return false;  // "opp": the opponents speak

@@ -252,6 +252,8 @@ class WorldModel {
   // Recomputes the relative positions from the exact global ones, then as setTimeLastSeeMessage.
   bool setTimeLastSeeGlobalMessage(Time time);
   bool processRecvThink(bool b);
+  // Wakes the main loop without news, so that it sees at once that it has to end.
+  void wakeMainLoop();
   // Waits for new information at most "server_time_out" seconds; false when none came.
   bool waitForNewInformation();
   // For a reader that stores several things as one hand-over.
@@ -276,6 +278,12 @@ class WorldModel {
   int getMessageSender() const { return m_iMessageSender; }
   // Decodes the kept team message (the message format belongs to the team communication code).
   bool processPlayerMessage();
+  // Heard positions enter the model when they are better than what it believes; a heard
+  // confidence c dates the information (1 - c) * 100 cycles back. Each returns whether the model
+  // changed.
+  bool processPerfectHearInfo(ObjectT o, VecPosition posGlobal, double dConf, bool bIsGoalie);
+  bool processUnsureHearInfo(ObjectT o, VecPosition posGlobal, double dConf);
+  bool processPerfectHearInfoBall(VecPosition posGlobal, VecPosition vel, double dConf);
   double getCommOffsideX() const { return m_dCommOffsideX; }
   Time getTimeCommOffsideX() const { return m_timeCommOffsideX; }
 
@@ -543,7 +551,6 @@ class WorldModel {
   PlayerObject *getPlayerPtr(ObjectT o);
   const PlayerObject *getPlayerPtr(ObjectT o) const;
   DynamicObject *getDynamicPtr(ObjectT o);
-  void wakeMainLoop();
   bool isSide(SideT s) const { return sideSide == s; }
   PlayModeT modeOf(PlayModeT pm) const { return pm == PM_ILLEGAL ? playMode : pm; }
   bool isLeftRight(PlayModeT pm, PlayModeT pmLeft, PlayModeT pmRight, bool bUs) const;
@@ -611,6 +618,10 @@ class WorldModel {
   ObjectT m_objFocus;
   double m_dCommOffsideX;
   Time m_timeCommOffsideX;
+  // When the ball and each player record last took heard information (main thread): a visual
+  // message of that same cycle does not yet count against it.
+  Time m_timeHeardBall{-1, 0};
+  Time m_timeHeardPlayer[MAX_TEAMMATES + MAX_OPPONENTS];
 
   Feature m_features[MAX_FEATURES];
   bool m_bPerformedKick;

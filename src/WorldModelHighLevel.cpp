@@ -862,12 +862,23 @@ VecPosition WorldModel::getOuterPositionInField(VecPosition pos, AngDeg ang, dou
 
 AngDeg WorldModel::getDirectionOfWidestAngle(VecPosition posOrg, AngDeg angMin, AngDeg angMax,
                                              AngDeg *angLargest, double dDist) {
+  // An interval across +-180 comes as angMin > angMax (from angMin up through 180 to angMax).
+  // The search compares directions plainly, so it runs on directions turned by 180 degrees,
+  // where such an interval is an ordinary one, and the answer is turned back at the end.
+  AngDeg angTurn = 0.0;
+  if (angMin > angMax) {
+    angTurn = 180.0;
+    angMin = VecPosition::normalizeAngle(angMin - angTurn);
+    angMax = VecPosition::normalizeAngle(angMax - angTurn);
+  }
+  auto directionTo = [&](VecPosition pos) {
+    return VecPosition::normalizeAngle((pos - posOrg).getDirection() - angTurn);
+  };
   std::vector<AngDeg> vecOpp;
   int iIndex;
   for (ObjectT o = iterateObjectStart(iIndex, OBJECT_SET_OPPONENTS); o != OBJECT_ILLEGAL;
        o = iterateObjectNext(iIndex, OBJECT_SET_OPPONENTS))
-    if (getRelativeDistance(o) < dDist)
-      vecOpp.push_back((getGlobalPosition(o) - posOrg).getDirection());
+    if (getRelativeDistance(o) < dDist) vecOpp.push_back(directionTo(getGlobalPosition(o)));
   iterateObjectDone(iIndex);
   std::sort(vecOpp.begin(), vecOpp.end());
 
@@ -875,7 +886,7 @@ AngDeg WorldModel::getDirectionOfWidestAngle(VecPosition posOrg, AngDeg angMin, 
   ObjectT objGoalie = getOppGoalieType();
   if (objGoalie != OBJECT_ILLEGAL && posOrg.getX() > 26.25 &&
       posOrg.getDistanceTo(getGlobalPosition(objGoalie)) < dDist) {
-    AngDeg angGoalie = (getGlobalPosition(objGoalie) - posOrg).getDirection();
+    AngDeg angGoalie = directionTo(getGlobalPosition(objGoalie));
     Log.log(560, "direction_widest_angle: min %f max %f angGoalie %f", angMin, angMax, angGoalie);
     if (posOrg.getY() > 0)
       angMax = std::max(angMin, std::min(VecPosition::normalizeAngle(angGoalie - 33), angMax));
@@ -923,7 +934,7 @@ AngDeg WorldModel::getDirectionOfWidestAngle(VecPosition posOrg, AngDeg angMin, 
     angHalf = 360;
   }
   if (angLargest != nullptr) *angLargest = angHalf;
-  return angBest;
+  return VecPosition::normalizeAngle(angBest + angTurn);
 }
 
 bool WorldModel::isOpponentAtAngle(AngDeg ang, double dDist) {

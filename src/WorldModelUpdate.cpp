@@ -49,6 +49,14 @@ ObjectT nextIdentity(ObjectT o) {
   return static_cast<ObjectT>(o + 1);
 }
 
+// The place of a named player in the table of heard times: team-mates first; -1 for others.
+int heardSlot(ObjectT o) {
+  if (!SoccerTypes::isKnownPlayer(o)) return -1;
+  int i = SoccerTypes::getIndex(o);
+  if (i < 0 || i >= 11) return -1;
+  return SoccerTypes::isTeammate(o) ? i : 11 + i;
+}
+
 ObjectT previousIdentity(ObjectT o) {
   if (o == OBJECT_TEAMMATE_1) return OBJECT_OPPONENT_11;
   if (o == OBJECT_OPPONENT_1) return OBJECT_TEAMMATE_11;
@@ -733,6 +741,11 @@ bool WorldModel::mapUnknownPlayers(Time time) {
                        dRelDist, VecPosition::normalizeAngle(angRel + angNeck));
     Log.log(464, "map unknown player: %d %f %f (%f,%f) neck %f", objType, dRelDist, angRel,
             pos.getX(), pos.getY(), angNeck);
+    // The estimation that follows passes over players of assumed identity: the position has to
+    // travel with the record into whichever slot it is copied.
+    unk.setGlobalPosition(pos, time);
+    unk.setGlobalPositionLastSee(pos, time);
+    unk.setGlobalVelocity(VecPosition(0, 0), time);
 
     ObjectT objBest = OBJECT_ILLEGAL;
     double dBest = 1000.0;
@@ -763,6 +776,8 @@ bool WorldModel::mapUnknownPlayers(Time time) {
         }
       }
     }
+    // Without a candidate nothing can have travelled: the travel bound of no record would grow
+    // with the match time and turn the unknown-team test below around late in a match.
     double dMaxMove = objBest == OBJECT_ILLEGAL ? 0.0 : getMaxTraveledDistance(objBest);
     Log.log(464, "closest obj %d, found %f, max_move %f rel_dist %f type %d", objBest, dBest,
             dMaxMove, dRelDist, objType);
@@ -819,9 +834,16 @@ bool WorldModel::removeGhosts() {
   AngDeg angHalfView = SoccerTypes::getHalfViewAngleValue(getAgentViewAngle());
   double dCone = 0.65 * angHalfView;
   Time timeSee = timeLastSeeMessage;
+  // A team-mate's word of this cycle is coarser than a sighting and may describe a moment after
+  // the one this visual message shows: only a later visual message can contradict it.
+  auto heardNow = [this](ObjectT o) {
+    if (SoccerTypes::isBall(o)) return m_timeHeardBall == getCurrentTime();
+    int iSlot = heardSlot(o);
+    return iSlot >= 0 && m_timeHeardPlayer[iSlot] == getCurrentTime();
+  };
 
   // The ball.
-  if (getTimeLastSeen(OBJECT_BALL) != timeSee) {
+  if (getTimeLastSeen(OBJECT_BALL) != timeSee && !heardNow(OBJECT_BALL)) {
     double dBallDir = std::fabs(getRelativeAngle(OBJECT_BALL));
     bool bInCone = dBallDir < dCone;
     bool bTooClose = getRelativeDistance(OBJECT_BALL) < 0.9 * SS->getVisibleDistance();
@@ -850,9 +872,9 @@ bool WorldModel::removeGhosts() {
   for (ObjectT o = iterateObjectStart(iIndex, OBJECT_SET_OPPONENTS, dConfThr);
        o != OBJECT_ILLEGAL; o = iterateObjectNext(iIndex, OBJECT_SET_OPPONENTS, dConfThr)) {
     PlayerObject *p = getPlayerPtr(o);
-    if (p == nullptr) continue;
+    if (p == nullptr || p->getTimeLastSeen() == timeSee || heardNow(o)) continue;
     AngDeg angRel = std::fabs(getRelativeAngle(o));
-    if (angRel < dCone && p->getTimeLastSeen() != timeSee && o != getOppGoalieType()) {
+    if (angRel < dCone && o != getOppGoalieType()) {
       Log.log(556, "opponent %d not in cone: (angle %f>%f) see (%d,%d)",
               SoccerTypes::getIndex(o) + 1, getRelativeAngle(o), dCone, timeSee.getTime(),
               p->getTimeLastSeen().getTime());
@@ -865,6 +887,7 @@ bool WorldModel::removeGhosts() {
       }
       AngDeg angNew = VecPosition::normalizeAngle(angDelta > 0 ? angNeck + angHalfView
                                                                : angNeck - angHalfView);
+      bool bMoved = false;
       if (angRel + 20 > dCone) {
         VecPosition posNew =
             posAgent + VecPosition::getVecPositionFromPolar(getRelativeDistance(o), angNew);
@@ -873,15 +896,19 @@ bool WorldModel::removeGhosts() {
           p->setGlobalPosition(posNew, getCurrentTime());
           Log.log(556, "set opp at angle %f", angNew);
           updateObjectRelativeFromGlobal(o);
+          bMoved = true;
         } else {
           Log.log(556, "do not reposition opp too far dist %f", dMove);
         }
-      } else {
+      }
+      // Where it was believed, it would have been seen: when it cannot have gone just out of
+      // sight, nothing is known of where it went.
+      if (!bMoved) {
         p->setTimeLastSeen(Time(-1, 0));
         Log.log(556, "remove opponent not in cone at angle %f %f %f", angNew, angRel, dCone);
       }
     }
-    if (getRelativeDistance(o) < SS->getVisibleDistance() && p->getTimeLastSeen() != timeSee) {
+    if (getRelativeDistance(o) < SS->getVisibleDistance()) {
       Log.log(556, "opp %d not felt, place him outside vis. dist", o);
       VecPosition posNew = posAgent + VecPosition::getVecPositionFromPolar(
                                           SS->getVisibleDistance(),
@@ -894,7 +921,7 @@ bool WorldModel::removeGhosts() {
 
   for (ObjectT o = iterateObjectStart(iIndex, OBJECT_SET_TEAMMATES, dConfThr);
        o != OBJECT_ILLEGAL; o = iterateObjectNext(iIndex, OBJECT_SET_TEAMMATES, dConfThr)) {
-    if (o == getAgentObjectType()) continue;
+    if (o == getAgentObjectType() || heardNow(o)) continue;
     if (std::fabs(getRelativeAngle(o)) < dCone && getTimeLastSeen(o) != timeSee) {
       Log.log(556, "teammate %d not in cone: (angle %f>%f) see (%d,%d)",
               SoccerTypes::getIndex(o) + 1, getRelativeAngle(o), dCone, timeSee.getTime(),
@@ -1081,6 +1108,8 @@ AngDeg WorldModel::calculateAngleAgentWithPos(VecPosition pos) {
   double dSin = 0, dCos = 0;
   int iFlags = 0;
   forEachSeenFlag(*this, [&](ObjectT o) {
+    // A flag seen at distance 0 is under the agent's feet and shows it no direction.
+    if (getRelativeDistance(o) == 0) return;
     AngDeg ang = VecPosition::normalizeAngle((getGlobalPosition(o) - pos).getDirection() -
                                              getRelativeAngle(o));
     dSin += sinDeg(ang);
@@ -1129,9 +1158,14 @@ int WorldModel::checkParticlesAgent(AngDeg angGlobalNeck) {
     for (int i = 0; i < iLeft; i++) {
       VecPosition posDiff = posFlag - particlesPosAgent[i];
       double dDist = posDiff.getMagnitude();
-      if (dMin < dDist && dDist < dMax &&
-          std::fabs(VecPosition::normalizeAngle(posDiff.getDirection() - angSeen)) <= 1.0)
-        particlesPosAgent[iKept++] = particlesPosAgent[i];
+      // A flag reported at distance 0 is under the agent's feet: a candidate on it fits, and the
+      // direction the server gives for a point the player stands on says nothing.
+      bool bFits =
+          dMin == 0
+              ? dDist < dMax
+              : dMin < dDist && dDist < dMax &&
+                    std::fabs(VecPosition::normalizeAngle(posDiff.getDirection() - angSeen)) <= 1.0;
+      if (bFits) particlesPosAgent[iKept++] = particlesPosAgent[i];
     }
     iLeft = iKept;
   });
@@ -1551,18 +1585,68 @@ bool WorldModel::calculateStateBall(VecPosition *posGlobal, VecPosition *velGlob
 }
 
 // ============================================================================ heard messages
+// The team message itself is decoded with the team communication code (PlayerTalk.cpp); what it
+// carries enters the model here.
 
-bool WorldModel::processPlayerMessage() {
-  // Only the offside letter so far: the ball and attacker parts need the heard-information steps.
-  char c = m_strPlayerMsg[0] == '\0' ? '\0' : m_strPlayerMsg[1];
-  int iOffside;
-  if (c >= 'a' && c <= 'z')
-    iOffside = c - 'a';
-  else if (c >= 'A' && c <= 'Z')
-    iOffside = c - 'A' + 26;
+bool WorldModel::processPerfectHearInfo(ObjectT o, VecPosition posGlobal, double dConf,
+                                        bool bIsGoalie) {
+  if (SoccerTypes::isBall(o) || o == getAgentObjectType()) return false;
+  if (isUnnamedPlayer(o)) return processUnsureHearInfo(o, posGlobal, dConf);
+  PlayerObject *p = getPlayerPtr(o);
+  if (p == nullptr) return false;
+  // An assumed identity is weaker than a team-mate's word, whatever its confidence.
+  if (p->getConfidence(getCurrentTime()) >= dConf && p->getIsKnownPlayer()) return false;
+  Time time = getTimeFromConfidence(dConf);
+  p->setGlobalPosition(posGlobal, time);
+  p->setTimeLastSeen(time);
+  p->setGlobalVelocity(VecPosition(0, 0), time);
+  p->setIsKnownPlayer(true);
+  p->setIsGoalie(bIsGoalie);
+  updateObjectRelativeFromGlobal(o);
+  timeLastHearMessage = getCurrentTime();
+  int iSlot = heardSlot(p->getType());
+  if (iSlot >= 0) m_timeHeardPlayer[iSlot] = getCurrentTime();
+  return true;
+}
+
+bool WorldModel::processUnsureHearInfo(ObjectT o, VecPosition posGlobal, double dConf) {
+  ObjectSetT set;
+  if (o == OBJECT_TEAMMATE_UNKNOWN)
+    set = OBJECT_SET_TEAMMATES;
+  else if (o == OBJECT_OPPONENT_UNKNOWN)
+    set = OBJECT_SET_OPPONENTS;
   else
     return false;
-  m_dCommOffsideX = iOffside;
-  m_timeCommOffsideX = getCurrentTime() - 1;
+  double dDist = 1000.0;
+  ObjectT objClosest = getClosestInSetTo(set, posGlobal, &dDist);
+  double dTolerance = PS->getPlayerDistTolerance();
+  // A team-mate telling where the agent stands tells it nothing.
+  if (objClosest == getAgentObjectType() &&
+      posGlobal.getDistanceTo(getAgentGlobalPosition()) < dTolerance)
+    return false;
+  if (objClosest != OBJECT_ILLEGAL && dDist < dTolerance) {
+    processPerfectHearInfo(objClosest, posGlobal, dConf, false);
+    return true;
+  }
+  ObjectT objFree = getFirstEmptySpotInSet(set);
+  if (objFree == OBJECT_ILLEGAL) return true;
+  processPerfectHearInfo(objFree, posGlobal, dConf, false);
+  // Who stands there is still a guess.
+  setIsKnownPlayer(objFree, false);
+  return true;
+}
+
+bool WorldModel::processPerfectHearInfoBall(VecPosition posGlobal, VecPosition vel, double dConf) {
+  Log.log(501, "ball conf: %f %d", getConfidence(OBJECT_BALL), Ball.getTimeLastSeen().getTime());
+  if (getConfidence(OBJECT_BALL) >= dConf &&
+      (vel - Ball.getGlobalVelocity()).getMagnitude() <= 0.3)
+    return false;
+  Time time = getTimeFromConfidence(dConf);
+  Ball.setGlobalPosition(posGlobal, time);
+  Ball.setGlobalVelocity(vel, time);
+  Ball.setTimeLastSeen(time);
+  updateObjectRelativeFromGlobal(OBJECT_BALL);
+  timeLastHearMessage = getCurrentTime();
+  m_timeHeardBall = getCurrentTime();
   return true;
 }

@@ -6,6 +6,7 @@
 #include <sys/socket.h>
 #include <sys/stat.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -99,14 +100,22 @@ bool isReadableFile(const char *strFile) {
   return static_cast<bool>(in);
 }
 
-// The reader thread never takes the alarm, so its handler only ever interrupts the thread that
-// queues commands (the main loop's, or the console's in the console modes), which holds it off
-// while it touches the command queue.
+// The reader and console threads never take the alarm, so its handler only ever interrupts the
+// thread that queues commands (the main loop's), which holds it off while it touches the queue.
 pthread_t startThreadWithoutAlarm(void *(*start)(void *), void *arg) {
   AlarmGuard guard;  // a new thread inherits the signal mask of its creator
   pthread_t thread;
   pthread_create(&thread, nullptr, start, arg);
   return thread;
+}
+
+// Set by the console thread when it has ended: only then can the process wait for it.
+std::atomic<bool> g_bConsoleEnded{false};
+
+void *runConsole(void *v) {
+  stdin_callback(v);
+  g_bConsoleEnded = true;
+  return nullptr;
 }
 
 }  // namespace
@@ -244,12 +253,20 @@ int main(int argc, char *argv[]) {
   pthread_t sense = startThreadWithoutAlarm(sense_callback, &s);
 
   if (iMode >= 1 && iMode <= 8) {
-    // The console runs until "q" or the end of standard input; then the process ends. Without a
-    // main loop the console thread queues the commands, so it takes the alarm (it lets it in
-    // itself) and the main thread, which only waits, holds it off.
-    AlarmGuard guard;
-    pthread_t listen;
-    pthread_create(&listen, nullptr, stdin_callback, &bp);
+    // The main loop keeps the world model up to date and runs what the console hands it, until
+    // "q", the end of standard input or a silent server. The console thread never takes the alarm.
+    bp.setConsoleMode(true);
+    pthread_t listen = startThreadWithoutAlarm(runConsole, &bp);
+    bp.mainLoop();
+    c.disconnect();
+    pthread_join(sense, nullptr);
+    if (!g_bConsoleEnded) {
+      // The console still waits for a line that may never come: end without it.
+      os.close();
+      osDraw.close();
+      std::fflush(stdout);
+      std::_Exit(0);
+    }
     pthread_join(listen, nullptr);
   } else if (iMode == 0) {
     bp.mainLoop();
@@ -276,7 +293,7 @@ int main(int argc, char *argv[]) {
 
   // Closing the socket ends the reader; wait for it, since it uses the objects below.
   c.disconnect();
-  pthread_join(sense, nullptr);
+  if (iMode < 1 || iMode > 8) pthread_join(sense, nullptr);
   // The file streams die with this function; the loggers outlive it.
   Log.setOutputStream(std::cout);
   LogDraw.setOutputStream(std::cout);

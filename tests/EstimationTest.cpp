@@ -63,6 +63,53 @@ TEST(EstimationTest, VelocityFromChangeInformationWorkedExample) {
   EXPECT_EQ(w.wm.calculateVelocityDynamicObject(OBJECT_ILLEGAL).getX(), UnknownDoubleValue);
 }
 
+TEST(EstimationTest, VelocityFromChangeInformationAtGenericAngles) {
+  // The server's change values of a ball seen off the neck's axis, from a moving agent: the
+  // estimate must give back the ball's true velocity. The reported distance is blurred by up to
+  // 5 % and the change values are rounded, which bounds how close it can come.
+  struct Case {
+    double dX, dY, dHead, dVelX, dVelY;  // the agent
+    double dDist, dDir;                  // where the ball is seen, relative to the neck
+    double dBallVelX, dBallVelY;
+    const char *strWidth;
+  };
+  const Case cases[] = {
+      {-12, 7, 63, 0.3, -0.2, 6.3, 35, 1.2, -0.9, "normal"},
+      {25, -18, -121, -0.4, -0.35, 4.7, -38, 0.6, 1.7, "normal"},
+      {3, 30, 152, 0, 0, 9.1, 71, -1.4, -0.8, "wide"},         // well off the axis
+      {-40, -5, -17, 0.5, 0.1, 3.2, 12, -2.1, 0.4, "narrow"},  // coming at the agent
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(testing::Message()
+                 << "seen at " << c.dDist << " " << c.dDir << " from neck " << c.dHead);
+    World w;
+    ViewGenerator::Pose me;
+    me.dX = c.dX;
+    me.dY = c.dY;
+    me.dBody = c.dHead;
+    me.dVelX = c.dVelX;
+    me.dVelY = c.dVelY;
+    ViewGenerator::Ball ball;
+    ball.bPresent = true;
+    VecPosition posBall =
+        VecPosition(c.dX, c.dY) + VecPosition::getVecPositionFromPolar(c.dDist, c.dHead + c.dDir);
+    ball.dX = posBall.getX();
+    ball.dY = posBall.getY();
+    ball.dVelX = c.dBallVelX;
+    ball.dVelY = c.dBallVelY;
+    w.placeAgent(VecPosition(c.dX, c.dY), c.dHead, VecPosition(c.dVelX, c.dVelY), Time(5, 0));
+    std::string see = ViewGenerator::seeText(5, me, c.strWidth, ball);
+    SCOPED_TRACE(see);
+    w.readSee(5, see);
+    ASSERT_EQ(w.wm.getTimeChangeInformation(OBJECT_BALL), Time(5, 0));
+    VecPosition vel = w.wm.calculateVelocityDynamicObject(OBJECT_BALL);
+    VecPosition velRel(c.dBallVelX - c.dVelX, c.dBallVelY - c.dVelY);
+    double dTolerance = 0.06 * velRel.getMagnitude() + 0.012 * c.dDist;
+    EXPECT_NEAR(vel.getX(), c.dBallVelX, dTolerance);
+    EXPECT_NEAR(vel.getY(), c.dBallVelY, dTolerance);
+  }
+}
+
 TEST(EstimationTest, ChangeInformationCloseToTheOldEstimateIsAveraged) {
   struct Case {
     const char *strChange;  // distance change of a ball straight ahead
@@ -101,6 +148,67 @@ TEST(EstimationTest, VelocityFromTwoSightingsOneCycleApart) {
   EXPECT_NEAR(w.wm.getGlobalVelocity(OBJECT_BALL).getX(), w.ss.getBallDecay(), 1e-9);
   EXPECT_NEAR(w.wm.getGlobalVelocity(OBJECT_BALL).getY(), 0, 1e-9);
   EXPECT_NEAR(w.wm.getBallPos().getX(), 2.5, 1e-9);
+}
+
+TEST(EstimationTest, BallVelocityFromSightingsCorrectedForTheAgentsOwnShift) {
+  // The ball seen twice, off the neck's axis, while the localisation moved the agent by
+  // (0.2, -0.1) between the two views: that shift is the agent's, not the ball's. Neck 20, ball
+  // first at 1.7 m and 7 degrees global, then at 2.6 m and 28 degrees.
+  struct Case {
+    int iGap;  // cycles between the two views
+    double dVelX, dVelY;
+  };
+  const Case cases[] = {
+      {1, 0.383835, 1.046641},  // the displacement less the shift, times ball_decay
+      {2, 0.185982, 0.507135},  // its second cycle's share, rolled on one cycle
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.iGap);
+    World w;
+    w.placeAgent(VecPosition(3, -4), 20, VecPosition(0, 0), Time(5, 0));
+    w.readSee(5, "(see 5 ((b) 1.7 -13))");
+    w.wm.updateDynamicObjectAfterSee(OBJECT_BALL);
+    int t = 5 + c.iGap;
+    w.placeAgent(VecPosition(3, -4), 20, VecPosition(0, 0), Time(t, 0));
+    w.wm.getAgentObject().setPositionDifference(VecPosition(0.2, -0.1));
+    w.readSee(t, "(see " + std::to_string(t) + " ((b) 2.6 8))");
+    w.wm.updateDynamicObjectAfterSee(OBJECT_BALL);
+    EXPECT_NEAR(w.wm.getGlobalVelocity(OBJECT_BALL).getX(), c.dVelX, 1e-6);
+    EXPECT_NEAR(w.wm.getGlobalVelocity(OBJECT_BALL).getY(), c.dVelY, 1e-6);
+    EXPECT_NEAR(w.wm.getBallPos().getX(), 5.295664, 1e-6);
+    EXPECT_NEAR(w.wm.getBallPos().getY(), -2.779374, 1e-6);
+  }
+}
+
+TEST(EstimationTest, SeenObjectsAreGlobalFromAnyPose) {
+  // Distances and directions are relative to the neck: the global place turns with it, and a
+  // player's reported body and neck are relative to the agent's neck as well.
+  struct Case {
+    double dX, dY, dNeck;  // the agent
+    const char *strSee;
+    ObjectT objPlayer;
+    double dBallX, dBallY, dPlayerX, dPlayerY, dBody, dPlayerNeck;
+  };
+  const Case cases[] = {
+      {12, -7, 65, "(see 5 ((b) 8.5 -25) ((p \"Other\" 9) 14.2 31 0 0 -40 15))", OBJECT_OPPONENT_9,
+       18.511378, -1.536305, 10.515696, 7.122211, 25, 80},
+      {-30, 20, -150, "(see 5 ((b) 6.1 40) ((p \"Other\" 4) 22.4 -24 0 0 170 -60))",
+       OBJECT_OPPONENT_4, -32.086323, 14.267875, -52.277290, 17.658562, 20, 150},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.strSee);
+    World w;
+    w.placeAgent(VecPosition(c.dX, c.dY), c.dNeck, VecPosition(0, 0), Time(5, 0));
+    w.readSee(5, c.strSee);
+    ASSERT_TRUE(w.wm.updateDynamicObjectAfterSee(OBJECT_BALL));
+    ASSERT_TRUE(w.wm.updateDynamicObjectAfterSee(c.objPlayer));
+    EXPECT_NEAR(w.wm.getBallPos().getX(), c.dBallX, 1e-6);
+    EXPECT_NEAR(w.wm.getBallPos().getY(), c.dBallY, 1e-6);
+    EXPECT_NEAR(w.wm.getGlobalPosition(c.objPlayer).getX(), c.dPlayerX, 1e-6);
+    EXPECT_NEAR(w.wm.getGlobalPosition(c.objPlayer).getY(), c.dPlayerY, 1e-6);
+    EXPECT_NEAR(w.wm.getGlobalBodyAngle(c.objPlayer), c.dBody, 1e-9);
+    EXPECT_NEAR(w.wm.getGlobalNeckAngle(c.objPlayer), c.dPlayerNeck, 1e-9);
+  }
 }
 
 TEST(EstimationTest, DeadBallStandsStillAndKickInIsOnTheSideLine) {
@@ -200,6 +308,39 @@ TEST(EstimationTest, AgentAfterPerformedCommandFollowsTheServerPhysics) {
     EXPECT_NEAR(w.wm.getAgentGlobalNeckAngle(), c.dNeck, 1e-9);
     EXPECT_NEAR(w.wm.getAgentGlobalBodyAngle(), c.dNeck, 1e-9);
     EXPECT_FALSE(w.wm.getWasCollision());
+  }
+}
+
+TEST(EstimationTest, SensedSpeedIsTurnedByTheNeckNotTheBody) {
+  // The body sense gives the speed relative to the head. With the neck turned against the
+  // body, the agent coasts on (no command) in the direction the speed has in the global frame.
+  struct Case {
+    double dBody, dNeck;          // global body, neck relative to it
+    double dSpeed, dDir;          // the true velocity after the step, global
+    double dVelX, dVelY, dX, dY;  // expected, from (-10, 0)
+  };
+  const Case cases[] = {
+      {30, 40, 0.5, 55, 0.286788, 0.409576, -9.283029, 1.023940},
+      {-160, 60, 0.35, 170, -0.344683, 0.060777, -10.861707, 0.151942},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(testing::Message() << "body " << c.dBody << " neck " << c.dNeck);
+    World w;
+    ViewGenerator::Pose p;
+    ViewGenerator::Counters none;
+    p.dBody = c.dBody;
+    p.dNeck = c.dNeck;
+    w.sense(0, p, none);
+    w.placeAgent(VecPosition(-10, 0), c.dBody + c.dNeck, VecPosition(0, 0), Time(0, 0));
+    VecPosition vel = VecPosition::getVecPositionFromPolar(c.dSpeed, c.dDir);
+    p.dVelX = vel.getX();
+    p.dVelY = vel.getY();
+    w.sense(1, p, none);
+    EXPECT_NEAR(w.wm.getAgentGlobalVelocity().getX(), c.dVelX, 1e-6);
+    EXPECT_NEAR(w.wm.getAgentGlobalVelocity().getY(), c.dVelY, 1e-6);
+    EXPECT_NEAR(w.wm.getAgentGlobalPosition().getX(), c.dX, 1e-6);
+    EXPECT_NEAR(w.wm.getAgentGlobalPosition().getY(), c.dY, 1e-6);
+    EXPECT_NEAR(w.wm.getAgentGlobalBodyAngle(), c.dBody, 1e-9);
   }
 }
 

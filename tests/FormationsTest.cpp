@@ -90,7 +90,8 @@ TEST(FormationsTest, OwnRoleAndPlace) {
   EXPECT_EQ(fs.getPlayerType(OBJECT_TEAMMATE_1), PT_GOALKEEPER);
   EXPECT_EQ(fs.getPlayerType(OBJECT_TEAMMATE_3, FT_334_OFFENSIVE), PT_DEFENDER_SWEEPER);
   EXPECT_EQ(fs.getPlayerInFormation(OBJECT_TEAMMATE_5), 4);
-  EXPECT_EQ(fs.getPlayerType(11), PT_ILLEGAL);  // no such place
+  EXPECT_EQ(fs.getPlayerType(10), PT_ATTACKER_WING);  // the last place
+  EXPECT_EQ(fs.getPlayerType(11), PT_ILLEGAL);        // no such place
   EXPECT_EQ(fs.getPlayerType(-2), PT_ILLEGAL);
   EXPECT_EQ(fs.getPlayerType(0, MAX_FORMATION_TYPES), PT_ILLEGAL);
   fs.setFormation(FT_DEFENSIVE);
@@ -147,8 +148,11 @@ TEST(FormationsTest, FileBlocksAndFaults) {
     FormationT ftLoaded1, ftLoaded2;  // slots expected filled (FT_ILLEGAL: none)
     const char *strErr;
   };
-  std::string strBadRole = block(6);
-  strBadRole.replace(strBadRole.find("\n1 2 2") + 1, 1, "100");
+  // Block b with the role of place 0 replaced.
+  auto withRole = [](std::string b, const char *strRole) {
+    return b.replace(b.find("\n1 2 2") + 1, 1, strRole);
+  };
+  std::string strBadRole = withRole(block(6), "100");
   std::string strCommented = block(2);
   strCommented.insert(strCommented.find('\n') + 1, "# a note\n\n   \t\n");
   const Case cases[] = {
@@ -160,6 +164,13 @@ TEST(FormationsTest, FileBlocksAndFaults) {
        "linenr 1: formation number -1"},
       {"role 100", block(3) + strBadRole, false, FT_334_OFFENSIVE, FT_ILLEGAL,
        "role 100 of place 0 is outside 0 to 8; the block of line 10 is ignored"},
+      {"the last formation number", block(6), true, FT_343_ATTACKING, FT_ILLEGAL, ""},
+      {"formation number one past the last", block(7) + block(2), false, FT_433_OFFENSIVE,
+       FT_ILLEGAL, "linenr 1: formation number 7 is outside 0 to 6; this block is ignored"},
+      {"role one past the last", withRole(block(4), "9"), false, FT_ILLEGAL, FT_ILLEGAL,
+       "role 9 of place 0 is outside 0 to 8"},
+      {"negative role", block(1) + withRole(block(4), "-1"), false, FT_INITIAL, FT_ILLEGAL,
+       "role -1 of place 0 is outside 0 to 8"},
       {"cut inside a block", block(1) + block(2).substr(0, 40), false, FT_INITIAL, FT_ILLEGAL,
        "ends inside the block that begins on linenr 10"},
       {"over-long line", strLong + block(3).substr(2), true, FT_334_OFFENSIVE, FT_ILLEGAL, ""},

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "../tools/localisation_report/ViewGenerator.h"
 #include "PlayerSettings.h"
@@ -19,8 +20,9 @@ struct World : PlainAgentWorld {
     sense(t, pose, strWidth);
     see(t, ViewGenerator::seeText(t, pose, strWidth));
   }
-  void sense(int t, const ViewGenerator::Pose &pose, const char *strWidth = "normal") {
-    wm.setLastSenseMessage(ViewGenerator::senseText(t, pose, strWidth).c_str());
+  void sense(int t, const ViewGenerator::Pose &pose, const char *strWidth = "normal",
+             const ViewGenerator::Counters &c = ViewGenerator::Counters()) {
+    wm.setLastSenseMessage(ViewGenerator::senseText(t, pose, strWidth, c).c_str());
     wm.setTimeLastSenseMessage(Time(t, 0));
   }
   void see(int t, const std::string &text) {
@@ -34,6 +36,28 @@ struct World : PlainAgentWorld {
   }
   double neckError(const ViewGenerator::Pose &p) {
     return std::fabs(VecPosition::normalizeAngle(wm.getAgentGlobalNeckAngle() - p.dBody - p.dNeck));
+  }
+
+  std::vector<VecPosition> candidates() const {
+    std::vector<VecPosition> v;
+    for (int i = 0; i < iNrParticlesAgent; i++) v.push_back(wm.getParticleAgent(i));
+    return v;
+  }
+  // Whether the candidates are some of the earlier ones, all moved by one shift (the agent's
+  // motion): what survivors of a check look like, and what a rebuild or a restart never does.
+  bool keptFrom(const std::vector<VecPosition> &before) const {
+    std::vector<VecPosition> now = candidates();
+    for (const VecPosition &b : before) {
+      VecPosition shift = now[0] - b;
+      bool bAll = true;
+      for (std::size_t i = 1; i < now.size() && bAll; i++) {
+        bAll = false;
+        for (const VecPosition &c : before)
+          if ((now[i] - shift).getDistanceTo(c) < 1e-9) bAll = true;
+      }
+      if (bAll) return true;
+    }
+    return false;
   }
 };
 
@@ -251,4 +275,166 @@ TEST(LocalisationTest, RandomSourceRepeatsAfterReset) {
   }
   Random::reset();
   for (double d : a) EXPECT_EQ(Random::uniform(), d);
+}
+
+// ------------------------------------------------------------------------- the filter at work
+
+TEST(LocalisationTest, CandidateFitsAFlagWithinItsDistanceBoundsAndOneDegree) {
+  // (f c t), at (0, -34), seen with the neck at 41 degrees: from a fitting candidate the flag
+  // lies in the global direction 24 (-17 + 41), within the distance bounds of the report.
+  const AngDeg angNeck = 41;
+  double dMin, dMax, dMinOn, dMaxOn;
+  WorldModel::getMinMaxDistQuantizeValue(23.4, &dMin, &dMax, 0.01, 0.1);
+  WorldModel::getMinMaxDistQuantizeValue(0, &dMinOn, &dMaxOn, 0.01, 0.1);
+  const double e = 1e-6;
+  struct Case {
+    const char *strSee;
+    double dDist;   // from the candidate to the flag
+    AngDeg angOff;  // off the reported direction
+    bool bFits;
+  };
+  const char *strSeen = "(see 1 ((f c t) 23.4 -17))";
+  // Standing on the flag: distance 0, and a direction the server took from a null vector.
+  const char *strOn = "(see 1 ((f c t) 0 -41))";
+  const Case cases[] = {
+      {strSeen, (dMin + dMax) / 2, 0, true},
+      {strSeen, dMin + e, 0, true},
+      {strSeen, dMin - e, 0, false},
+      {strSeen, dMax - e, 0, true},
+      {strSeen, dMax + e, 0, false},
+      {strSeen, (dMin + dMax) / 2, 0.99, true},
+      {strSeen, (dMin + dMax) / 2, -0.99, true},
+      {strSeen, (dMin + dMax) / 2, 1.01, false},
+      {strSeen, (dMin + dMax) / 2, -1.01, false},
+      {strOn, 0, 0, true},
+      {strOn, dMaxOn / 2, 137, true},  // the reported direction means nothing on the flag
+      {strOn, dMaxOn - e, -75, true},
+      {strOn, dMaxOn + e, 0, false},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(testing::Message() << c.strSee << " at " << c.dDist << " off " << c.angOff);
+    World w;
+    w.see(1, c.strSee);
+    AngDeg angToFlag = w.wm.getRelativeAngle(OBJECT_FLAG_C_T) + angNeck + c.angOff;
+    w.wm.initParticlesAgent(VecPosition(0, -34) -
+                            VecPosition::getVecPositionFromPolar(c.dDist, angToFlag));
+    EXPECT_EQ(w.wm.checkParticlesAgent(angNeck), c.bFits ? iNrParticlesAgent : 0);
+  }
+}
+
+TEST(LocalisationTest, AgentMovedOntoAFlagStaysThereThroughTheFilter) {
+  // A move puts every candidate on the target; the flag under the agent's feet is seen at
+  // distance 0 and must not throw them all away for a rebuild around it.
+  struct Case {
+    ViewGenerator::Pose p;
+    const char *strWidth;
+  };
+  const Case cases[] = {
+      {pose(0, 0, 30, -12), "normal"},        // (f c), the kick-off spot
+      {pose(36, -20.16, -20, 13), "narrow"},  // (f p r t)
+      {pose(-36, 20.16, 95, -15), "wide"},    // (f p l b), its direction far off the neck's
+      {pose(-20, -39, 25, 10), "normal"},     // (f t l 20), outside the field
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(ViewGenerator::seeText(1, c.p, c.strWidth));
+    World w;
+    w.sense(0, c.p, c.strWidth);
+    w.wm.updateAll();
+    SoccerCommand move(CMD_MOVE, c.p.dX, c.p.dY);
+    w.wm.processQueuedCommands(&move, 1);
+    ViewGenerator::Counters moved;
+    moved.iMove = 1;
+    for (int t = 1; t <= 3; t++) {
+      w.sense(t, c.p, c.strWidth, moved);
+      w.see(t, ViewGenerator::seeText(t, c.p, c.strWidth));
+      EXPECT_LT(w.positionError(c.p), 1e-9) << "cycle " << t;
+      EXPECT_LT(w.neckError(c.p), 1.0) << "cycle " << t;
+      for (int i = 0; i < iNrParticlesAgent; i++)
+        ASSERT_LT(w.wm.getParticleAgent(i).getDistanceTo(VecPosition(c.p.dX, c.p.dY)), 1e-9);
+    }
+  }
+}
+
+TEST(LocalisationTest, RunningAgentKeepsItsCandidatesFromViewToView) {
+  // The agent runs straight on at a steady pace, a visual message every cycle. The candidates
+  // of one view, moved with the motion the body sense reports, must carry the next one: a
+  // rebuild now and then is the filter's way out of a thin cloud, but a rebuild in most views
+  // means the motion was applied wrongly, and the error still looks fine because the rebuild
+  // finds the place again.
+  struct Case {
+    ViewGenerator::Pose p;  // the start
+    AngDeg angRun;          // direction of the run, the body's
+    double dStep;           // metres per cycle once running
+    const char *strWidth;
+  };
+  const Case cases[] = {
+      {pose(-30, -12, 37, -23), 37, 1.0, "normal"},
+      {pose(-30, -12, 37, -23), 37, 1.0, "wide"},
+      {pose(20, 15, -140, 60), -140, 0.8, "normal"},
+      {pose(-40, 25, -17, 85), -17, 0.6, "narrow"},  // looking sideways
+      {pose(10, -5, 100, -45), 100, 1.0, "normal"},
+      {pose(-8, 3, 63, 12), 63, 1.05, "normal"},
+  };
+  const int iCycles = 30;
+  for (const Case &c : cases) {
+    SCOPED_TRACE(testing::Message() << "from " << c.p.dX << "," << c.p.dY << " towards " << c.angRun
+                                    << " " << c.strWidth);
+    World w;
+    ViewGenerator::Pose p = c.p;
+    VecPosition step = VecPosition::getVecPositionFromPolar(c.dStep, c.angRun);
+    int iKept = 0;
+    for (int t = 1; t <= iCycles; t++) {
+      // Two views standing to settle, then running; the server reports the decayed speed.
+      if (t > 2) {
+        p.dX += step.getX();
+        p.dY += step.getY();
+        p.dVelX = step.getX() * w.ss.getPlayerDecay();
+        p.dVelY = step.getY() * w.ss.getPlayerDecay();
+      }
+      w.sense(t, p, c.strWidth);
+      std::vector<VecPosition> before = w.candidates();
+      w.see(t, ViewGenerator::seeText(t, p, c.strWidth));
+      if (t > 3 && w.keptFrom(before)) iKept++;
+      EXPECT_LT(w.positionError(p), 0.5) << "cycle " << t;
+      EXPECT_LT(w.neckError(p), 1.0) << "cycle " << t;
+    }
+    EXPECT_GE(iKept, (iCycles - 3) * 2 / 3);
+  }
+}
+
+TEST(LocalisationTest, ClosedFormPlacesEveryGeneratedView) {
+  // The pairs of flags blended by their variances, over poses all over the field: the blend
+  // leans on the well-measured pairs, so no pair with a poor angle between its flags pulls the
+  // estimate away. (A narrow view shows too few flags for such a promise.)
+  int iViews = 0;
+  double dSum = 0;
+  for (double x = -50.3; x < 52; x += 14.1)
+    for (double y = -32.2; y < 34; y += 12.7)
+      for (AngDeg angBody = -163; angBody < 180; angBody += 67) {
+        ViewGenerator::Pose p = pose(x, y, angBody, std::fmod(angBody + x, 90.0));
+        for (const char *strWidth : {"normal", "wide"}) {
+          std::string see = ViewGenerator::seeText(1, p, strWidth);
+          int iFlags = 0;  // named flags and goals
+          for (std::size_t i = see.find(" ((f "); i != std::string::npos;
+               i = see.find(" ((f ", i + 1))
+            iFlags++;
+          for (std::size_t i = see.find(" ((g "); i != std::string::npos;
+               i = see.find(" ((g ", i + 1))
+            iFlags++;
+          if (iFlags < 2) continue;
+          SCOPED_TRACE(see);
+          World w;
+          w.sense(1, p, strWidth);
+          w.see(1, see);
+          VecPosition pos, vel;
+          AngDeg ang = 0;
+          w.wm.calculateStateAgent2(&pos, &vel, &ang);
+          double dError = pos.getDistanceTo(VecPosition(p.dX, p.dY));
+          EXPECT_LT(dError, 1.0);
+          dSum += dError;
+          iViews++;
+        }
+      }
+  ASSERT_GT(iViews, 300);
+  EXPECT_LT(dSum / iViews, 0.15);
 }

@@ -18,6 +18,7 @@
 #include "ServerSettings.h"
 #include "WorldModel.h"
 #include "support/Process.h"
+#include "support/Scenario.h"
 #include "support/UdpPeer.h"
 
 namespace {
@@ -100,7 +101,7 @@ TEST(PlayerTest, ConsoleLinesReachTheServer) {
       {"v wide high", "(change_view wide high)"},
       {"v narrow low", "(change_view narrow low)"},
       {"s   hello", "(say \"hello\")"},
-      {"g 10 5", "g 10 5"},  // letters outside the table go to the server as they are
+      {"x 10 5", "x 10 5"},  // letters outside the table go to the server as they are
       {"i 3 4\r\n", "i 3 4"},
       {"(move 1 2)", "(move 1 2)"},
       {"", ""},  // an empty line does nothing
@@ -185,8 +186,8 @@ TEST(PlayerTest, EndOfInputEndsTheConsoleWithoutRunningALineAgain) {
   };
   const Case cases[] = {
       {"", 0},
-      {"g 1", 1},      // the last line without a line end still counts, once
-      {"g 1\n\n", 1},  // an empty last line runs nothing
+      {"x 1", 1},      // the last line without a line end still counts, once
+      {"x 1\n\n", 1},  // an empty last line runs nothing
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.strInput);
@@ -196,14 +197,14 @@ TEST(PlayerTest, EndOfInputEndsTheConsoleWithoutRunningALineAgain) {
     rig.player->handleStdin(is);
     testing::internal::GetCapturedStdout();
     EXPECT_FALSE(rig.player->isContLoop());
-    for (int i = 0; i < c.iSends; i++) EXPECT_EQ(rig.sent(200), "g 1");
+    for (int i = 0; i < c.iSends; i++) EXPECT_EQ(rig.sent(200), "x 1");
     EXPECT_EQ(rig.sent(50), "");
   }
 }
 
 TEST(PlayerTest, OverlongConsoleLineIsRefused) {
   PlayerRig rig;
-  std::istringstream is("g" + std::string(Player::MAX_CONSOLE_LINE, '1') + "\nt 10\n");
+  std::istringstream is("x" + std::string(Player::MAX_CONSOLE_LINE, '1') + "\nt 10\n");
   testing::internal::CaptureStderr();
   testing::internal::CaptureStdout();
   rig.player->handleStdin(is);
@@ -497,4 +498,27 @@ TEST(PlayerTest, AgentThatHearsNothingAfterRegisteringStillSendsItsCoachLanguage
   EXPECT_NE(iEnd, std::string::npos) << r.strOut;
   EXPECT_EQ(r.strOut.find('\n', r.strOut.find("(main) resources:")), r.strOut.size() - 1)
       << r.strOut;
+}
+
+// The console drives a skill on a live server: "g x y" runs the move skill every cycle until the
+// agent stands within a metre of the point, and the agent stays there.
+TEST(PlayerTest, ConsoleGotoBringsTheAgentToThePoint) {
+  SimScenario sim("0 play_mode play_on\n0 ball 0 -30\n0 player l 1 -5 5 0 0 0 0\n", {}, 1500);
+  ASSERT_TRUE(sim.ok());
+  ScenarioProcess &agent = sim.addProcess({"-m", "1", "-n", "1"});
+  agent.type("g 10 -10");
+  const VecPosition posTo(10, -10);
+  sim.run(50);
+  const std::vector<LogCycle> &log = sim.finish();
+  EXPECT_EQ(agent.status(), 0) << agent.err();
+  EXPECT_EQ(agent.err().find("runtime error"), std::string::npos) << agent.err();
+  ASSERT_GE(log.size(), 50u);
+  // On its way within 30 cycles, at the point from then on.
+  for (const LogCycle &c : log) {
+    const LogPlayer *p = c.player('l', 1);
+    ASSERT_NE(p, nullptr);
+    if (c.iCycle >= 30 && c.iCycle <= 50) {
+      EXPECT_LT(p->pos.getDistanceTo(posTo), 1.0) << c.iCycle;
+    }
+  }
 }

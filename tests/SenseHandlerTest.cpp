@@ -99,16 +99,24 @@ TEST(SenseHandlerTest, GoalPutsTheBallOnTheCentreSpot) {
 }
 
 TEST(SenseHandlerTest, TeamMessagesAreKeptOnlyWhileFresh) {
+  // The first letter is the cycle of saying modulo 10; a text said more than two cycles before
+  // it is heard is too old.
   struct Case {
+    int iTime;  // of the hear message
     const char *msg;
     bool bUsed;
+    int iCycleSaid;
   };
   const Case cases[] = {
-      {"(hear 101 30 our 7 \"jabcdefgh\")", true},   // said in cycle 99
-      {"(hear 101 30 our 7 \"fabcdefgh\")", false},  // said in cycle 95: too old
-      {"(hear 101 30 opp \"jabcdefgh\")", false},     // the opponents speak
-      {"(hear 101 30 our 7 \"zabcdefgh\")", false},   // no cycle letter
-      {"(hear 101 30 our 7 \"j\")", false},           // too short
+      {101, "(hear 101 30 our 7 \"jabcdefgh\")", true, 99},   // said in cycle 99
+      {101, "(hear 101 30 our 7 \"fabcdefgh\")", false, 0},   // said in cycle 95: too old
+      {101, "(hear 101 30 opp \"jabcdefgh\")", false, 0},     // the opponents speak
+      {101, "(hear 101 30 our 7 \"zabcdefgh\")", false, 0},   // no cycle letter
+      {101, "(hear 101 30 our 7 \"j\")", false, 0},           // too short
+      {101, "(hear 101 30 our 7 \"babcdefgh\")", true, 101},  // said in the same cycle
+      {101, "(hear 101 30 our 7 \"kabcdefgh\")", false, 0},   // one letter past 'j'
+      {100, "(hear 100 30 our 7 \"iabcdefgh\")", true, 98},   // two cycles, across the ten
+      {100, "(hear 100 30 our 7 \"habcdefgh\")", false, 0},   // three: just too old
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.msg);
@@ -118,7 +126,11 @@ TEST(SenseHandlerTest, TeamMessagesAreKeptOnlyWhileFresh) {
     char *str = buf.data();
     Parse::parseFirstInt(&str);  // past the cycle, as the hear parser hands it on
     while (*str == ' ') str++;
-    EXPECT_EQ(rig.sh.analyzePlayerMessage(101, str), c.bUsed);
+    EXPECT_EQ(rig.sh.analyzePlayerMessage(c.iTime, str), c.bUsed);
+    if (c.bUsed) {
+      EXPECT_EQ(rig.wm.getCycleInPlayerMessage(), c.iCycleSaid);
+      EXPECT_EQ(rig.wm.getMessageSender(), 7);
+    }
   }
 }
 

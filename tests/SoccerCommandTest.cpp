@@ -61,6 +61,68 @@ TEST(SoccerCommandTest, WireTexts) {
   testing::internal::GetCapturedStderr();
 }
 
+TEST(SoccerCommandTest, EveryLimitHoldsFromBothSides) {
+  // Each limit tried on the limit itself and just past it, at both ends.
+  struct Case {
+    SoccerCommand cmdOn;
+    const char *strOn;
+    SoccerCommand cmdPast;
+    const char *strPast;  // "" when the command past the limit fails
+  };
+  const Case cases[] = {
+      {SoccerCommand(CMD_DASH, -100), "(dash -100)", SoccerCommand(CMD_DASH, -100.5), ""},
+      {SoccerCommand(CMD_DASH, 100), "(dash 100)", SoccerCommand(CMD_DASH, 100.5), "(dash 100)"},
+      {SoccerCommand(CMD_TURN, -180), "(turn -180)", SoccerCommand(CMD_TURN, -180.5), ""},
+      {SoccerCommand(CMD_TURN, 180), "(turn 180)", SoccerCommand(CMD_TURN, 180.5), ""},
+      {SoccerCommand(CMD_TURNNECK, -180.9), "(turn_neck -180)", SoccerCommand(CMD_TURNNECK, -181),
+       ""},
+      {SoccerCommand(CMD_TURNNECK, 180.9), "(turn_neck 180)", SoccerCommand(CMD_TURNNECK, 181), ""},
+      {SoccerCommand(CMD_CATCH, -180), "(catch -180)", SoccerCommand(CMD_CATCH, -180.5), ""},
+      {SoccerCommand(CMD_CATCH, 180), "(catch 180)", SoccerCommand(CMD_CATCH, 180.5), ""},
+      {SoccerCommand(CMD_KICK, -100, 30), "(kick -100 30)", SoccerCommand(CMD_KICK, -100.5, 30),
+       ""},
+      {SoccerCommand(CMD_KICK, 100, 30), "(kick 100 30)", SoccerCommand(CMD_KICK, 100.5, 30), ""},
+      {SoccerCommand(CMD_KICK, 50, -180), "(kick 50 -180)", SoccerCommand(CMD_KICK, 50, -180.5),
+       ""},
+      {SoccerCommand(CMD_KICK, 50, 180), "(kick 50 180)", SoccerCommand(CMD_KICK, 50, 180.5), ""},
+      {SoccerCommand(CMD_MOVE, -57.5, 12), "(move -57 12)", SoccerCommand(CMD_MOVE, -57.6, 12), ""},
+      {SoccerCommand(CMD_MOVE, 57.5, 12), "(move 57 12)", SoccerCommand(CMD_MOVE, 57.6, 12), ""},
+      {SoccerCommand(CMD_MOVE, -20, -39), "(move -20 -39)", SoccerCommand(CMD_MOVE, -20, -39.1),
+       ""},
+      {SoccerCommand(CMD_MOVE, -20, 39), "(move -20 39)", SoccerCommand(CMD_MOVE, -20, 39.1), ""},
+      {SoccerCommand(CMD_TACKLE, -100), "(tackle -100)", SoccerCommand(CMD_TACKLE, -100.5), ""},
+      {SoccerCommand(CMD_TACKLE, 100), "(tackle 100)", SoccerCommand(CMD_TACKLE, 100.5), ""},
+      {SoccerCommand(CMD_CHANGEPLAYER, 1, 3), "(change_player_type 1 3)",
+       SoccerCommand(CMD_CHANGEPLAYER, 0, 3), ""},
+      {SoccerCommand(CMD_CHANGEPLAYER, 11, 3), "(change_player_type 11 3)",
+       SoccerCommand(CMD_CHANGEPLAYER, 12, 3), ""},
+      {SoccerCommand(CMD_CHANGEPLAYER, 4, 0), "(change_player_type 4 0)",
+       SoccerCommand(CMD_CHANGEPLAYER, 4, -1), ""},
+      {SoccerCommand(CMD_CHANGEPLAYER, 4, 6), "(change_player_type 4 6)",
+       SoccerCommand(CMD_CHANGEPLAYER, 4, 7), ""},
+      {SoccerCommand(CMD_ATTENTIONTO, 1, 1), "(attentionto our 1)",
+       SoccerCommand(CMD_ATTENTIONTO, 1, 0), ""},
+      {SoccerCommand(CMD_ATTENTIONTO, -1, 11), "(attentionto opp 11)",
+       SoccerCommand(CMD_ATTENTIONTO, -1, 12), ""},
+      {SoccerCommand(CMD_POINTTO, 7, -180), "(pointto 7.00 -180.00)",
+       SoccerCommand(CMD_POINTTO, 7, -180.5), ""},
+      {SoccerCommand(CMD_POINTTO, 7, 180), "(pointto 7.00 180.00)",
+       SoccerCommand(CMD_POINTTO, 7, 180.5), ""},
+  };
+  ServerSettings ss;
+  testing::internal::CaptureStderr();
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.strOn);
+    char buf[4096];
+    SoccerCommand on = c.cmdOn, past = c.cmdPast;
+    EXPECT_TRUE(on.getCommandString(buf, &ss));
+    EXPECT_STREQ(buf, c.strOn);
+    EXPECT_EQ(past.getCommandString(buf, &ss), c.strPast[0] != '\0');
+    EXPECT_STREQ(buf, c.strPast);
+  }
+  testing::internal::GetCapturedStderr();
+}
+
 TEST(SoccerCommandTest, FailuresExplainThemselvesAndFixTheValue) {
   ServerSettings ss;
   char buf[4096];

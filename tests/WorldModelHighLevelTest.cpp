@@ -866,6 +866,14 @@ TEST(WorldModelHighLevelTest, WidestFreeDirection) {
        {40, 5},
        {{OBJECT_OPPONENT_1, {50, 0}}},
        -80, 0, -80, -26.565 + 80},
+      // An interval across +-180 comes as angMin > angMax: from 150 up through 180 to -150.
+      {"across 180, nobody near", {0, 0}, {{OBJECT_OPPONENT_5, {0, 25}}}, 150, -150, 180, 30},
+      // From 120 through 180 to -120 with an opponent at 170: as "one opponent in the middle",
+      // turned by 180 degrees, but off centre; the wider gap ends on the -120 border.
+      {"across 180, one opponent",
+       {0, 0},
+       {{OBJECT_OPPONENT_5, VecPosition::getVecPositionFromPolar(5, 170)}},
+       120, -120, -120, 70},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.name);

@@ -648,6 +648,158 @@ TEST(WorldModelUpdateTest, UnnamedPlayersTakeTheNearestBelievedIdentity) {
   }
 }
 
+TEST(WorldModelUpdateTest, NamedUnnamedPlayerStandsWhereItWasSeen) {
+  struct Case {
+    const char *entry;
+    ObjectT objExpected;
+    VecPosition pos;  // where the record believes it, in the field
+  };
+  // The agent stands at (5, -3) with its neck at 30 degrees; opponent 7 is believed at (16, 0).
+  const Case cases[] = {
+      // Seen at 30 - 20 = 10 degrees, 12 m away: 1.2 m from opponent 7.
+      {"((p \"Rival\") 12 -20)", OBJECT_OPPONENT_7,
+       VecPosition(5, -3) + VecPosition::getVecPositionFromPolar(12, 10)},
+      // 17 m from opponent 7: a free slot.
+      {"((p \"Rival\") 20 40)", OBJECT_OPPONENT_1,
+       VecPosition(5, -3) + VecPosition::getVecPositionFromPolar(20, 70)},
+      {"((p \"Tarvilo\") 25 -40)", OBJECT_TEAMMATE_1,
+       VecPosition(5, -3) + VecPosition::getVecPositionFromPolar(25, -10)},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.entry);
+    World w;
+    WorldModel &wm = w.wm;
+    Time t(20, 0);
+    wm.processSeeGlobalInfo(OBJECT_TEAMMATE_3, t, VecPosition(5, -3), VecPosition(), 30, 0);
+    wm.processSeeGlobalInfo(OBJECT_OPPONENT_7, t, VecPosition(16, 0), VecPosition(), 0, 0);
+    w.see(std::string("(see 21 ") + c.entry + ")", 21);
+    wm.mapUnknownPlayers(Time(21, 0));
+    EXPECT_EQ(wm.getTimeLastSeen(c.objExpected), Time(21, 0));
+    EXPECT_FALSE(wm.isKnownPlayer(c.objExpected));
+    EXPECT_NEAR(wm.getGlobalPosition(c.objExpected).getDistanceTo(c.pos), 0, 1e-6);
+    EXPECT_EQ(wm.getTimeGlobalPosition(c.objExpected), Time(21, 0));
+    // What the estimation of the cycle does with it keeps it there.
+    wm.updateObjectRelativeFromGlobal(c.objExpected);
+    EXPECT_NEAR(wm.getRelativeDistance(c.objExpected), c.pos.getDistanceTo(VecPosition(5, -3)),
+                1e-6);
+  }
+}
+
+TEST(WorldModelUpdateTest, UnknownTeamPlayerWithoutCandidateIsAnOpponentAtAnyTime) {
+  // Nobody is believed: an unnamed player of unknown team far away goes into the first opponent
+  // slot, early in the match and late alike.
+  for (int iCycle : {12, 900, 5000}) {
+    SCOPED_TRACE(iCycle);
+    World w;
+    w.wm.processSeeGlobalInfo(OBJECT_TEAMMATE_3, Time(iCycle, 0), VecPosition(0, 0),
+                              VecPosition(), 0, 0);
+    w.see("(see " + std::to_string(iCycle) + " ((p) 40 10))", iCycle);
+    w.wm.mapUnknownPlayers(Time(iCycle, 0));
+    EXPECT_EQ(w.wm.getTimeLastSeen(OBJECT_OPPONENT_1), Time(iCycle, 0));
+  }
+}
+
+TEST(WorldModelUpdateTest, UnnamedPlayersOfAnEarlierMessageAreNotNamedAgain) {
+  World w;
+  WorldModel &wm = w.wm;
+  wm.processSeeGlobalInfo(OBJECT_TEAMMATE_3, Time(12, 0), VecPosition(0, 0), VecPosition(), 0, 0);
+  w.see("(see 12 ((p \"Rival\") 30 10) ((p \"Rival\") 35 -10))", 12);
+  wm.mapUnknownPlayers(Time(12, 0));
+  EXPECT_EQ(wm.getTimeLastSeen(OBJECT_OPPONENT_1), Time(12, 0));
+  EXPECT_EQ(wm.getTimeLastSeen(OBJECT_OPPONENT_2), Time(12, 0));
+  // In cycle 13 a team-mate tells where opponent 1 went, and the visual message lists nobody:
+  // naming again must not put the old sighting back.
+  const VecPosition posHeard(28, 7);
+  wm.setTimeLastSenseMessage(Time(13, 0));
+  ASSERT_TRUE(wm.processPerfectHearInfo(OBJECT_OPPONENT_1, posHeard, 0.99, false));
+  w.see("(see 13)", 13);
+  wm.mapUnknownPlayers(Time(13, 0));
+  wm.mapUnknownPlayers(Time(13, 0));
+  EXPECT_TRUE(wm.isKnownPlayer(OBJECT_OPPONENT_1));
+  EXPECT_NEAR(wm.getGlobalPosition(OBJECT_OPPONENT_1).getDistanceTo(posHeard), 0, 1e-9);
+  for (int i = 0; i < 11; i++)
+    EXPECT_NE(wm.getTimeLastSeen(SoccerTypes::getOpponentObjectFromIndex(i)), Time(13, 0)) << i;
+}
+
+// A team-mate's message about an object where the agent looks counts until a visual message of a
+// later cycle fails to show it.
+TEST(WorldModelUpdateTest, HeardObjectsInTheConeLastUntilTheNextCyclesView) {
+  struct Case {
+    const char *what;
+    ObjectT o;
+  };
+  const Case cases[] = {
+      {"ball", OBJECT_BALL},
+      {"opponent", OBJECT_OPPONENT_7},
+      {"team-mate", OBJECT_TEAMMATE_5},
+  };
+  const VecPosition posHeard(15, 2);  // 7.6 degrees off the agent's neck
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    World w;
+    WorldModel &wm = w.wm;
+    wm.processSeeGlobalInfo(OBJECT_TEAMMATE_3, Time(10, 0), VecPosition(0, 0), VecPosition(), 0,
+                            0);
+    wm.setLastSenseMessage(senseText(11).c_str());
+    wm.setTimeLastSenseMessage(Time(11, 0));
+    ASSERT_TRUE(wm.updateAll());
+    if (c.o == OBJECT_BALL)
+      ASSERT_TRUE(wm.processPerfectHearInfoBall(posHeard, VecPosition(0, 0), 0.99));
+    else
+      ASSERT_TRUE(wm.processPerfectHearInfo(c.o, posHeard, 0.99, false));
+
+    for (int iCycle : {11, 12}) {
+      if (iCycle == 12) {
+        wm.setLastSenseMessage(senseText(12).c_str());
+        wm.setTimeLastSenseMessage(Time(12, 0));
+      }
+      std::string strSee = "(see " + std::to_string(iCycle) + ")";
+      wm.setLastSeeMessage(strSee.c_str());
+      wm.setTimeLastSeeMessage(Time(iCycle, 0));
+      ASSERT_TRUE(wm.updateAll());
+      bool bBelieved = wm.getConfidence(c.o) > w.ps.getPlayerConfThr();
+      EXPECT_EQ(bBelieved, iCycle == 11) << "cycle " << iCycle;
+    }
+  }
+}
+
+// An opponent not seen where it was believed leaves the cone: just out of sight when it could
+// have run there, otherwise out of the belief.
+TEST(WorldModelUpdateTest, OpponentMissingFromTheConeLeavesIt) {
+  struct Case {
+    double dDist;
+    AngDeg ang;     // where it was believed, relative to the agent's neck (cone: 29.25)
+    int iSeenAgo;   // cycles since it was seen
+    bool bMoved;    // moved just out of sight (45 degrees) rather than forgotten
+  };
+  const Case cases[] = {
+      {10, 25, 6, true},    // near the edge, 3.5 m to go, 7.2 m of running
+      {30, 20, 1, false},   // near the edge, 13 m to go, 1.2 m of running
+      {10, -5, 6, false},   // well inside
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(testing::Message() << c.dDist << " m at " << c.ang);
+    World w;
+    WorldModel &wm = w.wm;
+    Time t(11 - c.iSeenAgo, 0);
+    wm.processSeeGlobalInfo(OBJECT_TEAMMATE_3, t, VecPosition(0, 0), VecPosition(), 0, 0);
+    wm.processSeeGlobalInfo(OBJECT_OPPONENT_4, t,
+                            VecPosition::getVecPositionFromPolar(c.dDist, c.ang), VecPosition(),
+                            0, 0);
+    // A visual message of cycle 11 that shows nobody.
+    wm.setTimeLastSenseMessage(Time(11, 0));
+    WorldModelTestAccess::setTimeLastSeeMessage(wm, Time(11, 0));
+    wm.updateRelativeFromGlobal();
+    wm.removeGhosts();
+    bool bBelieved = wm.getConfidence(OBJECT_OPPONENT_4) > w.ps.getPlayerConfThr();
+    EXPECT_EQ(bBelieved, c.bMoved);
+    if (c.bMoved) {
+      EXPECT_NEAR(std::fabs(wm.getRelativeAngle(OBJECT_OPPONENT_4)), 45, 1e-6);
+      EXPECT_NEAR(wm.getRelativeDistance(OBJECT_OPPONENT_4), c.dDist, 1e-6);
+    }
+  }
+}
+
 TEST(WorldModelUpdateTest, PlayersNotSeenWhereTheyShouldBeAreRemovedOrMoved) {
   World w;
   WorldModel &wm = w.wm;

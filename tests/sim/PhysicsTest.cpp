@@ -365,3 +365,36 @@ TEST(PhysicsTest, MotionAndKickNoiseStayWithinTheirBounds) {
   }
   EXPECT_TRUE(differed) << "noise is on by default";
 }
+
+TEST(PhysicsTest, KickOfARollingBallIsCappedAtTheBallsTopSpeed) {
+  // The kick's push is added to the speed the ball already has; the sum never exceeds
+  // ball_speed_max (3), whatever the angle between them. Ball 0.5 m ahead: a full kick pushes
+  // 2.589 (the worked example), a kick of 30 pushes 0.777.
+  const double full = 100 * 0.027 * (1 - 0.25 * (0.5 - 0.385) / 0.7), light = 0.3 * full;
+  struct Case {
+    const char *what;
+    double vx, vy, power, dir;
+    double speed, dirMoved;  // of the step after the kick
+  };
+  const Case cases[] = {
+      {"kicked on along its path", 2.5, 0, 100, 0, 3.0, 0},
+      {"kicked across its path", 0, 2.5, 100, 0, 3.0, std::atan2(2.5, full) * 180 / M_PI},
+      {"kicked on lightly, just under the cap", 2.2, 0, 30, 0, 2.2 + light, 0},
+      {"kicked on lightly, just over the cap", 2.24, 0, 30, 0, 3.0, 0},
+      {"kicked against its path", 2.5, 0, 100, 180, full - 2.5, 180},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    SimCore sim;
+    Player &p = sim.add(0, 1, 0, 0, 0);
+    sim.world.ball.pos = Vec2(0.5, 0);
+    sim.world.ball.vel = Vec2(c.vx, c.vy);
+    sim.run(p, "(kick " + std::to_string(c.power) + " " + std::to_string(c.dir) + ")");
+    ASSERT_EQ(p.cKick, 1);
+    sim.physics.step();
+    Vec2 moved = sim.world.ball.pos - Vec2(0.5, 0);
+    EXPECT_NEAR(moved.length(), c.speed, 1e-9);
+    EXPECT_NEAR(normalizeDeg(moved.dirDeg() - c.dirMoved), 0, 1e-6);
+    EXPECT_NEAR(sim.world.ball.vel.length(), c.speed * 0.94, 1e-9);
+  }
+}

@@ -301,3 +301,168 @@ TEST(RefereeTest, PenaltyShootOutOnRequest) {
   EXPECT_EQ(sim.referee.penaltyScore(0), 3) << "decided once the right team cannot catch up";
   EXPECT_EQ(sim.referee.penaltyScore(1), 0);
 }
+
+TEST(RefereeTest, GoalOnlyWhereTheBallCrossesTheLineInsideThePosts) {
+  // The posts stand at y = +-7.07 (goal_width / 2 + 0.06); the ball counts where its path
+  // crosses x = +-(52.5 + ball_size), not where the step ends. The rolls off a post start
+  // touching it and move away from it, so that no bounce gets in between.
+  struct Case {
+    const char *what;
+    double x, y, vx, vy;
+    PlayMode mode;
+  };
+  const Case cases[] = {
+      {"shot ending wide, crossing inside", 51.5, 5.0, 2.0, 3.0, PM_GOAL_L},
+      {"shot ending inside, crossing wide", 51.5, 9.0, 2.0, -3.0, PM_GOAL_KICK_R},
+      {"roll off the post, crossing just inside", 52.56, 7.09, 0.1, -0.1, PM_GOAL_L},
+      {"roll off the post, crossing just wide", 52.56, 7.05, 0.1, 0.1, PM_GOAL_KICK_R},
+      {"the other post of that goal, just inside", 52.56, -7.09, 0.1, 0.1, PM_GOAL_L},
+      {"the left goal, just inside", -52.56, 7.09, -0.1, -0.1, PM_GOAL_R},
+      {"the left goal, just wide", -52.56, -7.05, -0.1, -0.1, PM_GOAL_KICK_L},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    RefereeSim sim;
+    sim.add(0, 9, 0, 20);
+    sim.add(1, 9, 10, 20);
+    sim.world.ball.pos = Vec2(c.x, c.y);
+    sim.world.ball.vel = Vec2(c.vx, c.vy);
+    sim.steps(1);
+    EXPECT_EQ(sim.world.playMode, c.mode) << playModeWord(sim.world.playMode);
+    EXPECT_EQ(sim.world.score[0], c.mode == PM_GOAL_L ? 1 : 0);
+    EXPECT_EQ(sim.world.score[1], c.mode == PM_GOAL_R ? 1 : 0);
+  }
+}
+
+TEST(RefereeTest, NoOffsideInTheOwnHalfNorBehindTheBall) {
+  // A team-mate counts as ahead only beyond the ball, beyond the second-last opponent and
+  // beyond the halfway line, whichever is furthest. Right-team positions are mirrored here:
+  // x is along the kicker's attack, so each case holds for both teams.
+  struct Case {
+    const char *what;
+    double ball, mate, last, secondLast;  // x along the attack
+    bool offside;
+  };
+  const Case cases[] = {
+      {"own half, opponents pressing higher still", -30, -15, -18, -25, false},
+      {"just past the halfway line", -30, 0.5, -18, -25, true},
+      {"behind the ball, past the defenders", 25, 23, 50, 20, false},
+      {"just ahead of the ball", 25, 26, 50, 20, true},
+  };
+  for (const Case &c : cases) {
+    for (int side = 0; side < 2; ++side) {
+      SCOPED_TRACE(testing::Message() << c.what << (side == 0 ? ", left" : ", right"));
+      const double dir = side == 0 ? 1.0 : -1.0, body = side == 0 ? 0.0 : 180.0;
+      RefereeSim sim;
+      Player &passer = sim.add(side, 6, dir * (c.ball - 0.5), 3, body);
+      Player &mate = sim.add(side, 9, dir * c.mate, -6, body);
+      sim.add(1 - side, 1, dir * c.last, 10, body + 180, true);
+      sim.add(1 - side, 2, dir * c.secondLast, 12, body + 180);
+      sim.world.ball.pos = Vec2(dir * c.ball, 3);
+      sim.run(passer, "(kick 10 0)");
+      sim.steps(1);
+      sim.world.ball.pos = mate.pos + Vec2(dir * 0.5, 0);
+      sim.words();
+      sim.run(mate, "(kick 50 0)");
+      const char *word = side == 0 ? "offside_l" : "offside_r";
+      EXPECT_EQ(has(sim.words(), word), c.offside);
+      EXPECT_EQ(sim.world.playMode,
+                c.offside ? (side == 0 ? PM_OFFSIDE_L : PM_OFFSIDE_R) : PM_PLAY_ON);
+    }
+  }
+}
+
+namespace {
+
+// Plays a shoot-out between two teams of three, kick by kick from the left team's first on:
+// 'o' a goal, 'x' a shot wide. Stops at time over; returns the words said and sets *kicks to
+// the kicks taken.
+std::vector<std::string> playShootOut(RefereeSim &sim, const std::string &outcomes, int *kicks) {
+  sim.settings.set("half_time", "1");
+  sim.settings.set("nr_normal_halfs", "1");
+  sim.referee.setShootOut(true);
+  for (int side = 0; side < 2; ++side)
+    for (int u = 1; u <= 3; ++u) sim.add(side, u, side == 0 ? -5.0 * u : 5.0 * u, 0, 0, u == 1);
+  sim.world.time = 9;
+  std::vector<std::string> words = sim.steps(1);
+  *kicks = 0;
+  for (char outcome : outcomes) {
+    if (sim.world.playMode == PM_TIME_OVER) break;
+    const int side = *kicks % 2;
+    const PlayMode ready = side == 0 ? PM_PENALTY_READY_L : PM_PENALTY_READY_R;
+    if (!sim.stepUntil(ready, 200)) {
+      ADD_FAILURE() << "no penalty_ready for kick " << *kicks + 1;
+      break;
+    }
+    Player *taker = nullptr;
+    for (Player &p : sim.world.players)
+      if (p.bConnected && p.iSide == side && (p.pos - sim.world.ball.pos).length() < 2.5)
+        taker = &p;
+    if (taker == nullptr) {
+      ADD_FAILURE() << "no taker for kick " << *kicks + 1;
+      break;
+    }
+    taker->pos = sim.world.ball.pos - Vec2(0.5, 0);
+    taker->dBody = taker->dBodyPending = 0;
+    sim.run(*taker, "(kick 100 0)");
+    // The shot, placed closer to the goal than one kick sends it: in, or wide of the posts.
+    sim.setUp(outcome == 'o' ? "now ball 50 3 2 0\n" : "now ball 50 12 2 0\n");
+    const PlayMode result = outcome == 'o' ? (side == 0 ? PM_PENALTY_SCORE_L : PM_PENALTY_SCORE_R)
+                                           : (side == 0 ? PM_PENALTY_MISS_L : PM_PENALTY_MISS_R);
+    if (!sim.stepUntil(result, 100)) {
+      ADD_FAILURE() << "kick " << *kicks + 1 << " ended in " << playModeWord(sim.world.playMode);
+      break;
+    }
+    ++*kicks;
+    sim.stepUntil(PM_TIME_OVER, sim.settings.penBeforeSetupWait + 1);
+  }
+  std::vector<std::string> rest = sim.words();
+  words.insert(words.end(), rest.begin(), rest.end());
+  return words;
+}
+
+}  // namespace
+
+TEST(RefereeTest, ShootOutEndsOnceOneSideCannotCatchUp) {
+  struct Case {
+    const char *what;
+    const char *outcomes;  // kick by kick, left first
+    int kicks;             // taken when it ends
+    const char *word;
+    int left, right;
+  };
+  const Case cases[] = {
+      {"the leader's fourth kick: 3 to 0 with two right kicks left",
+       "oxxxoxo"
+       "oooooo",
+       7, "penalty_winner_l", 3, 0},
+      {"the trailer's fourth miss: at most 2 against 3",
+       "xoooxox"
+       "oooooo",
+       7, "penalty_winner_r", 1, 3},
+      {"after five kicks each",
+       "oxxooxxoox"
+       "oooo",
+       10, "penalty_winner_l", 3, 2},
+      {"sudden death in the sixth round",
+       "ooxxooxxxx"
+       "ox"
+       "oooo",
+       12, "penalty_winner_l", 3, 2},
+      {"level after every extra kick",
+       "oooooooooooooooooooo"
+       "oo",
+       20, "penalty_draw", 10, 10},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    RefereeSim sim;
+    int kicks = 0;
+    std::vector<std::string> words = playShootOut(sim, c.outcomes, &kicks);
+    EXPECT_EQ(sim.world.playMode, PM_TIME_OVER);
+    EXPECT_EQ(kicks, c.kicks);
+    EXPECT_TRUE(has(words, c.word));
+    EXPECT_EQ(sim.referee.penaltyScore(0), c.left);
+    EXPECT_EQ(sim.referee.penaltyScore(1), c.right);
+  }
+}
