@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
 #include "support/Scenario.h"
+#include "support/SkillWorld.h"
 
 namespace {
 
@@ -82,4 +84,141 @@ TEST(BasicPlayerMoveTest, MoveToPosReachesThePointInThePredictedTime) {
     EXPECT_LE(iArrived - iStart, iPredicted + 2);
     EXPECT_LE(turnsOnTheWay(sim.log(), iStart, c.posTo, 3.0), c.iMaxTurns);
   }
+}
+
+// A ball behind the agent, out of its view, is seen again within four cycles of searching.
+// searchBall remembers its last search in statics shared by every agent of this process, so each
+// case starts its search well after the previous one ended, as a new search does.
+TEST(BasicPlayerMoveTest, SearchFindsABallBehindWithinFourCycles) {
+  struct Case {
+    const char *strName;
+    VecPosition posBall;
+  };
+  const Case cases[] = {
+      {"straight behind", {-20, 5}},
+      {"behind to the left", {-17, -3}},
+      {"behind to the right", {-17, 13}},
+  };
+  int iFrom = 10;
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.strName);
+    SimScenario sim("0 play_mode play_on\n0 ball " + std::to_string(c.posBall.getX()) + " " +
+                    std::to_string(c.posBall.getY()) + "\n" + playerLine({-10, 5}, 0));
+    ASSERT_TRUE(sim.ok());
+    ScenarioAgent &agent = sim.addAgent();
+    int iStart = -1, iFound = -1;  // the cycle of the first search, of the visual message with the ball
+    agent.setSkill(
+        [&](ScenarioAgent &a) {
+          if (iStart < 0) iStart = a.wm->getCurrentCycle();
+          const int iSeen = a.wm->getTimeLastSeen(OBJECT_BALL).getTime();
+          if (iSeen >= iStart) {
+            if (iFound < 0) iFound = iSeen;
+            return SoccerCommand(CMD_ILLEGAL);
+          }
+          return a.player->searchBall();
+        },
+        iFrom);
+    sim.run(iFrom + 8);
+    sim.finish();
+    ASSERT_GE(iStart, iFrom);
+    ASSERT_GE(iFound, iStart) << "not found";
+    EXPECT_LE(iFound - iStart, 4);
+    iFrom = iFound + 10;
+  }
+}
+
+// A goalkeeper with the ball in reach in its penalty area catches it.
+TEST(BasicPlayerMoveTest, CatchInRangeSucceeds) {
+  struct Case {
+    const char *strName;
+    VecPosition posBall;
+    VecPosition velBall;
+  };
+  const Case cases[] = {
+      {"at rest ahead", {-44, 0.3}, {0, 0}},
+      {"at rest to the side", {-45.3, 0.9}, {0, 0}},
+      {"rolling in", {-42, 2}, {-0.6, -0.5}},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.strName);
+    SimScenario sim("0 play_mode play_on\n0 ball " + std::to_string(c.posBall.getX()) + " " +
+                    std::to_string(c.posBall.getY()) + " " + std::to_string(c.velBall.getX()) + " " +
+                    std::to_string(c.velBall.getY()) + "\n" + playerLine({-45, 0}, 0));
+    ASSERT_TRUE(sim.ok());
+    ScenarioAgent &agent = sim.addAgent(1);  // the goalkeeper's place: registers as goalkeeper
+    agent.setSkill([](ScenarioAgent &a) {
+      return a.wm->isBallCatchable() ? a.player->catchBall() : SoccerCommand(CMD_ILLEGAL);
+    });
+    sim.run(10);
+    const std::vector<LogCycle> &log = sim.finish();
+    ASSERT_FALSE(log.empty());
+    EXPECT_TRUE(log.front().player('l', 1)->bGoalie);
+    const auto it = std::find_if(log.begin(), log.end(),
+                                 [](const LogCycle &cycle) { return cycle.strMode != "play_on"; });
+    ASSERT_NE(it, log.end()) << "no catch";
+    EXPECT_EQ(it->strMode, "free_kick_l");
+  }
+}
+
+// A target exactly at the turn threshold is not one to dash to, so it is turned to; only a target
+// strictly inside the threshold leaves nothing to turn.
+TEST(BasicPlayerMoveTest, TargetAtTheTurnThresholdIsTurnedTo) {
+  SkillWorld skills;
+  const VecPosition posTo = VecPosition::getVecPositionFromPolar(10, 30);
+  const AngDeg angExact = posTo.getDirection();  // the agent rests at the centre facing 0
+  EXPECT_EQ(skills.moveToPos(posTo, angExact).commandType, CMD_TURN);
+  EXPECT_EQ(skills.directTowards(posTo, angExact).commandType, CMD_TURN);
+  EXPECT_EQ(skills.moveToPos(posTo, angExact + 0.01).commandType, CMD_DASH);
+
+  testing::internal::CaptureStderr();
+  EXPECT_TRUE(skills.directTowards(posTo, angExact + 0.01).isIllegal());
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "direct towards: 0 turns");
+}
+
+// Turns to a direction come out right while the agent runs: the direction is measured from where
+// the agent drifts to, not towards a point a metre from where it stands.
+TEST(BasicPlayerMoveTest, TurnsToADirectionHoldWhileRunning) {
+  struct Case {
+    const char *strName;
+    VecPosition velAgent;
+    AngDeg angBody;
+    AngDeg angWanted;
+  };
+  const Case cases[] = {
+      {"running ahead, turn right", {0.6, 0}, 0, -25},
+      {"running ahead, turn left", {0.5, 0}, 0, 30},
+      {"drifting sideways", {0, 0.5}, 0, 20},
+      {"at rest", {0, 0}, 45, -45},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.strName);
+    SkillWorld skills(1000);
+    skills.setAgent(VecPosition(0, 0), c.velAgent, c.angBody);
+    // The speed damps a turn: the argument asks for that much more.
+    const double dArg =
+        skills.world.wm.getAngleForTurn(c.angWanted - c.angBody, c.velAgent.getMagnitude());
+    // The plain turn, and the goal-line run along a line in the wanted direction.
+    for (const SoccerCommand &soc :
+         {skills.turnBodyToDirection(c.angWanted),
+          skills.moveToPosAlongLine(VecPosition(0, 0), c.angWanted, 5, 1, 3, 0)}) {
+      ASSERT_EQ(soc.commandType, CMD_TURN);
+      EXPECT_NEAR(soc.dAngle, dArg, 1.0);
+    }
+  }
+}
+
+// Attention goes to the player asked for, on its own team; anything else switches it off.
+TEST(BasicPlayerMoveTest, ListenToNamesThePlayersTeam) {
+  struct Case {
+    ObjectT obj;
+    const char *strWire;
+  };
+  const Case cases[] = {
+      {OBJECT_TEAMMATE_7, "(attentionto our 7)"},
+      {OBJECT_OPPONENT_3, "(attentionto opp 3)"},
+      {OBJECT_BALL, "(attentionto off)"},
+      {OBJECT_TEAMMATE_UNKNOWN, "(attentionto off)"},
+  };
+  SkillWorld skills;
+  for (const Case &c : cases) EXPECT_EQ(skills.wire(skills.listenTo(c.obj)), c.strWire);
 }

@@ -1,0 +1,247 @@
+// Kicking and ball handling: scenarios on the simulator judged from its game log, and the
+// commands the kick skills give for balls anywhere around the agent.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "support/Scenario.h"
+#include "support/SkillWorld.h"
+
+namespace {
+
+std::string number(double d) { return std::to_string(d); }
+
+// Left player 1 at pos facing dBody, the ball at posBall moving with velBall, play on.
+std::string setUp(VecPosition pos, double dBody, VecPosition posBall, VecPosition velBall = {}) {
+  return "0 play_mode play_on\n0 ball " + number(posBall.getX()) + " " + number(posBall.getY()) +
+         " " + number(velBall.getX()) + " " + number(velBall.getY()) + "\n0 player l 1 " +
+         number(pos.getX()) + " " + number(pos.getY()) + " 0 0 " + number(dBody) + " 0\n";
+}
+
+int kicksSent(const std::vector<LogCycle> &log) {
+  int n = 0;
+  for (const LogCycle &c : log)
+    if (const LogPlayer *p = c.player('l', 1)) n += p->count("kick");
+  return n;
+}
+
+// A command the server takes: illegal (nothing sent), or one whose text the checks accept, with
+// finite numbers that do not stem from an unknown value.
+::testing::AssertionResult isSound(SoccerCommand soc, ServerSettings *ss) {
+  if (soc.isIllegal()) return ::testing::AssertionSuccess();
+  for (double d : {soc.dPower, soc.dAngle, soc.dX, soc.dY})
+    if (!std::isfinite(d)) return ::testing::AssertionFailure() << "a number is not finite";
+  char str[4096];
+  if (!soc.getCommandString(str, ss)) return ::testing::AssertionFailure() << "refused by the checks";
+  const bool bUnknown = (soc.commandType == CMD_KICK || soc.commandType == CMD_DASH)
+                            ? soc.dPower == UnknownDoubleValue
+                            : soc.commandType == CMD_TURN && soc.dAngle == UnknownDoubleValue;
+  if (bUnknown) return ::testing::AssertionFailure() << "an unknown value: " << str;
+  return ::testing::AssertionSuccess() << str;
+}
+
+}  // namespace
+
+// Wherever the ball lies in or near the kickable area and however fast it moves, no kick skill
+// gives a command with a number that is not finite: a fast crossing ball or a ball at the edge
+// of reach asks for more than one kick can do, and the skill then does the most it can.
+TEST(BasicPlayerKickTest, KickSkillsNeverGiveAnUnsoundCommand) {
+  SkillWorld skills;
+  const VecPosition targets[] = {{30, 0}, {52, 30}, {-40, 0}, {0.5, 0.2}};
+  const VecPosition velocities[] = {{0, 0}, {0, 1.8}, {0, -2.5}, {-2, 0.5}, {2.7, 0}};
+  int iKicks = 0;
+  for (double dDist : {0.3, 0.7, 1.0, 1.08, 1.5, 3.0}) {
+    for (double dAng = -180; dAng < 180; dAng += 45) {
+      for (const VecPosition &vel : velocities) {
+        const VecPosition posBall = VecPosition::getVecPositionFromPolar(dDist, dAng);
+        SCOPED_TRACE(posBall.str() + " moving " + vel.str());
+        skills.setBall(posBall, vel);
+        const bool bInReach = dDist < skills.world.ss.getMaximalKickDist();
+        for (const VecPosition &pos : targets) {
+          const SoccerCommand soc = skills.kickTo(pos, 0.0);
+          const SoccerCommand socAcc = skills.accelerateBallToVelocity(pos / 10);
+          EXPECT_TRUE(isSound(soc, &skills.world.ss)) << "kickTo " << pos.str();
+          EXPECT_TRUE(isSound(skills.kickTo(pos, 1.8), &skills.world.ss));
+          EXPECT_TRUE(isSound(socAcc, &skills.world.ss));
+          // A ball in reach always gets a kick, if only the best one can do.
+          if (bInReach) {
+            EXPECT_EQ(soc.commandType, CMD_KICK) << "kickTo " << pos.str();
+            EXPECT_EQ(socAcc.commandType, CMD_KICK) << "accelerateBallToVelocity " << pos.str();
+          }
+          iKicks += soc.commandType == CMD_KICK;
+        }
+        const SoccerCommand socFreeze = skills.freezeBall();
+        const SoccerCommand socClose = skills.kickBallCloseToBody(90, 0.16);
+        EXPECT_TRUE(isSound(socFreeze, &skills.world.ss));
+        EXPECT_TRUE(isSound(socClose, &skills.world.ss));
+        if (bInReach) {
+          EXPECT_EQ(socFreeze.commandType, CMD_KICK);
+          EXPECT_EQ(socClose.commandType, CMD_KICK);
+        }
+        EXPECT_TRUE(isSound(skills.holdBall(), &skills.world.ss));
+        EXPECT_TRUE(isSound(skills.turnWithBallTo(180, 45, 0.2), &skills.world.ss));
+        EXPECT_TRUE(isSound(skills.collideWithBall(), &skills.world.ss));
+      }
+    }
+  }
+  EXPECT_GT(iKicks, 100);  // most of the balls are in reach
+}
+
+// A kick towards a point just behind the ball, on the agent's side, would run into the body. The
+// ball then stops short of the body: it is never sent the other way.
+TEST(BasicPlayerKickTest, KickThatWouldHitTheBodyNeverSendsTheBallBackwards) {
+  struct Case {
+    VecPosition posBall;
+    VecPosition posTarget;
+  };
+  const Case cases[] = {
+      {{0.3, 0}, {0.1, 0}},
+      {{0.4, 0.05}, {0.2, 0}},
+      {{0, 0.35}, {0, 0.1}},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.posBall.str() + " to " + c.posTarget.str());
+    SkillWorld skills;
+    skills.setBall(c.posBall, VecPosition(0, 0));
+    const SoccerCommand soc = skills.kickTo(c.posTarget, 0.0);
+    ASSERT_TRUE(isSound(soc, &skills.world.ss));
+    VecPosition posBall, velBall;
+    skills.world.wm.predictBallInfoAfterCommand(soc, &posBall, &velBall);
+    // Away from the target is away from the agent: the ball must not gain speed that way.
+    const VecPosition dirAway = (c.posBall - c.posTarget) / (c.posBall - c.posTarget).getMagnitude();
+    EXPECT_LE(velBall.getX() * dirAway.getX() + velBall.getY() * dirAway.getY(), 0.01);
+  }
+}
+
+// The ball lies still where holding keeps it, 0.7 m ahead of the body: the agent turns to the
+// opponents' goal instead of kicking, whichever way it faces.
+TEST(BasicPlayerKickTest, HoldBallTurnsWhileTheBallLiesWhereItIsKept) {
+  for (double dBody : {0.0, 90.0, -135.0}) {
+    SCOPED_TRACE(dBody);
+    SkillWorld skills;
+    skills.setAgent(VecPosition(0, 0), VecPosition(0, 0), dBody);
+    skills.setBall(VecPosition::getVecPositionFromPolar(0.7, dBody), VecPosition(0, 0));
+    EXPECT_EQ(skills.holdBall().commandType, CMD_TURN);
+  }
+}
+
+// Ball at rest next to the agent, kicked to a far point with end speed 0: it comes to rest near
+// the point after at most three kicks (one when the ball lies well, more when it must be placed).
+TEST(BasicPlayerKickTest, KickToStopsTheBallNearTheTarget) {
+  struct Case {
+    const char *strName;
+    double dBody;
+    VecPosition posBall;
+    VecPosition posTarget;
+  };
+  const Case cases[] = {
+      {"ahead", 0, {0.5, 0}, {30, 0}},
+      {"beside, target at an angle", 0, {0, 0.6}, {25, 20}},
+      {"behind, facing away", 180, {0.5, 0}, {30, 0}},
+      {"far target, ball at the edge", 90, {0.9, 0.3}, {40, -10}},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.strName);
+    SimScenario sim(setUp({0, 0}, c.dBody, c.posBall));
+    ASSERT_TRUE(sim.ok());
+    ScenarioAgent &agent = sim.addAgent();
+    agent.setSkill([&](ScenarioAgent &a) {
+      return a.wm->isBallKickable() ? a.player->kickTo(c.posTarget, 0.0) : SoccerCommand(CMD_ILLEGAL);
+    });
+    // Until the ball has nearly come to rest after its trip.
+    const auto nearlyAtRest = [](const LogCycle &cycle) {
+      return cycle.iCycle > 10 && cycle.velBall.getMagnitude() < 0.03;
+    };
+    sim.run(120, nearlyAtRest);
+    const std::vector<LogCycle> &log = sim.finish();
+    const int iKicks = kicksSent(log);
+    EXPECT_GE(iKicks, 1);
+    EXPECT_LE(iKicks, 3);
+    const auto it = std::find_if(log.begin(), log.end(), nearlyAtRest);
+    ASSERT_NE(it, log.end()) << "the ball never came to rest";
+    // Where the ball stops: it moves by its velocity, which then shrinks by the decay.
+    const VecPosition posRest = it->posBall + it->velBall / (1 - agent.ss.getBallDecay());
+    EXPECT_LT(posRest.getDistanceTo(c.posTarget), 2.0) << "ball at rest at " << posRest.str();
+  }
+}
+
+// A ball crossing in front of or behind the agent at 1.8 m a cycle is in reach for a cycle or
+// two: the kick to a far point goes out as a legal kick.
+TEST(BasicPlayerKickTest, FastCrossingBallGivesALegalKick) {
+  struct Case {
+    const char *strName;
+    VecPosition posBall;  // two cycles before it passes the agent
+    VecPosition velBall;
+  };
+  const Case cases[] = {
+      {"in front, close", {0.6, -3.6}, {0, 1.8}},
+      {"in front, at the edge of reach", {0.95, -3.6}, {0, 1.8}},
+      {"behind, at the edge of reach", {-0.9, 3.6}, {0, -1.8}},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.strName);
+    // The agent has a few cycles to see where it is before the ball comes.
+    const std::string strBall = "5 ball " + number(c.posBall.getX()) + " " + number(c.posBall.getY()) + " " +
+                                number(c.velBall.getX()) + " " + number(c.velBall.getY()) + "\n";
+    SimScenario sim(setUp({0, 0}, 0, {0, -30}) + strBall);
+    ASSERT_TRUE(sim.ok());
+    ScenarioAgent &agent = sim.addAgent();
+    agent.setSkill([&](ScenarioAgent &a) {
+      return a.wm->isBallKickable() ? a.player->kickTo({30, 0}, 0.0) : SoccerCommand(CMD_ILLEGAL);
+    });
+    sim.run(12);
+    const std::vector<LogCycle> &log = sim.finish();
+    int iKicks = 0;
+    for (const auto &cmd : agent.commands) {
+      EXPECT_TRUE(isSound(cmd.second, &agent.ss)) << "cycle " << cmd.first;
+      iKicks += cmd.second.commandType == CMD_KICK;
+    }
+    // The command sender may hold back a command after one the server did not perform.
+    EXPECT_GE(iKicks, 1);
+    EXPECT_GE(kicksSent(log), 1);
+    for (const LogCycle &cycle : log) {
+      if (const LogPlayer *p = cycle.player('l', 1)) {
+        for (const std::string &str : p->cmds) EXPECT_EQ(str.find("nan"), std::string::npos) << str;
+      }
+    }
+  }
+}
+
+// Turning with the ball by half a turn keeps it in reach all the way round.
+TEST(BasicPlayerKickTest, TurnWithBallKeepsItKickable) {
+  struct Case {
+    const char *strName;
+    VecPosition posBall;
+    double dTurnTo;
+  };
+  const Case cases[] = {
+      {"ball ahead, turn to the back", {0.5, 0}, 180},
+      {"ball beside, turn to the back", {0, -0.6}, 180},
+      {"ball ahead, turn left", {0.6, 0.1}, -90},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.strName);
+    SimScenario sim(setUp({-10, 0}, 0, VecPosition(-10, 0) + c.posBall));
+    ASSERT_TRUE(sim.ok());
+    ScenarioAgent &agent = sim.addAgent();
+    agent.setSkill([&](ScenarioAgent &a) {
+      return a.player->turnWithBallTo(c.dTurnTo, a.ps.getTurnWithBallAngThr(), a.ps.getTurnWithBallFreezeThr());
+    });
+    sim.run(16);
+    const std::vector<LogCycle> &log = sim.finish();
+    ASSERT_GE(log.size(), 16u);
+    const double dReach = agent.ss.getMaximalKickDist();
+    for (const LogCycle &cycle : log) {
+      const LogPlayer *p = cycle.player('l', 1);
+      ASSERT_NE(p, nullptr);
+      if (cycle.iCycle <= 16) {
+        EXPECT_LT(p->pos.getDistanceTo(cycle.posBall), dReach) << "cycle " << cycle.iCycle;
+      }
+    }
+    const LogPlayer *p = log[15].player('l', 1);
+    EXPECT_LT(std::fabs(VecPosition::normalizeAngle(p->dBody - c.dTurnTo)), 15) << p->dBody;
+  }
+}
