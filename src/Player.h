@@ -99,7 +99,15 @@ class Player : public BasicPlayer {
   bool isPosicionar(VecPosition posbola, VecPosition posAgente);
   ObjectT quemMarcar(VecPosition posbola, VecPosition posAgente);
   bool temCompanheiroprox(VecPosition posOpont);
+  // The marking network's output for the four inputs; 0 (the bisector mark) without a network.
   float decisaomarkballbisect(float *entradas);
+  // Reads the marking network from strFile, replacing the one in use (without bReload only when no
+  // file was read yet: the constructor so reads it once per process). A missing or refused file:
+  // false, one line on the error stream, and every mark the bisector mark.
+  static bool loadMarkingNetwork(const char *strFile = "redemarcacao.nnf", bool bReload = true);
+  // mark(oponnt, dDist, markType), or, with nobody to mark (OBJECT_ILLEGAL from quemMarcar, or an
+  // opponent of unknown position), the move to the strategic position.
+  SoccerCommand marcarOponente(ObjectT oponnt, double dDist, MarkT markType);
   SoccerCommand melhorPosicaoAtacante(VecPosition posAgente, VecPosition posBola);
   SoccerCommand melhorPosicaoMeiaDefensivo(VecPosition posAgente, VecPosition posBola);
   double getPotenciaDash(VecPosition posAgente, VecPosition posBola);
@@ -169,7 +177,7 @@ class Player : public BasicPlayer {
   // Used by the behaviours and the penalty routine that arrive later.
   [[maybe_unused]] ObjectT m_objMarkOpp;
   [[maybe_unused]] ObjectT m_objPassOption;
-  [[maybe_unused]] int m_iPenaltyNr;
+  int m_iPenaltyNr;  // our current kick in a shoot-out, from 0; -1 before the first
   [[maybe_unused]] ActionT m_actionPrev;
 
   // Written by the console thread (lines, the skill set from outside) and the main loop; guarded
