@@ -129,21 +129,17 @@ int main(int argc, char **argv) {
       if (strMode == "offside_r") teams[1].iOffsides++;
     }
 
-    // Commands in a step were executed from the previous step's state.
+    // Each line holds the state at the start of its cycle and the commands sent during it; they
+    // act in the step to the next line. So a touch of the previous line shows here: its kicker was
+    // within reach of the ball there, and here the ball moves as the kick sent it.
     if (bHavePrev) {
       const json &pball = prev["ball"];
       const double pbx = pball.value("x", 0.0), pby = pball.value("y", 0.0);
-      std::map<std::pair<int, int>, std::pair<double, double>> prevPos;
-      for (const json &p : prev["players"])
-        prevPos[{p.value("side", "l") == "l" ? 0 : 1, p.value("unum", 0)}] = {p.value("x", 0.0),
-                                                                              p.value("y", 0.0)};
-      for (const json &p : step["players"]) {
+      for (const json &p : prev["players"]) {
         const int iTeam = p.value("side", "l") == "l" ? 0 : 1;
         const int iUnum = p.value("unum", 0);
         const json cmds = p.value("cmds", json::array());
-        auto it = prevPos.find({iTeam, iUnum});
-        if (it == prevPos.end()) continue;
-        const double dDist = std::hypot(it->second.first - pbx, it->second.second - pby);
+        const double dDist = std::hypot(p.value("x", 0.0) - pbx, p.value("y", 0.0) - pby);
         const bool bKick = hasCommand(cmds, "(kick") && dDist <= KICKABLE;
         const bool bCatch = hasCommand(cmds, "(catch") && dDist <= CATCHABLE &&
                             strMode == (iTeam == 0 ? "free_kick_l" : "free_kick_r");
