@@ -167,10 +167,7 @@ SoccerCommand Player::jogadorDeCampo() {
       olharBolaApos(soc);
       return soc;
     }
-    // In place (or resting): keep facing the ball, so that the agent is ready when it comes.
-    soc = turnBodyToObject(OBJECT_BALL);
-    ACT->putCommandInQueue(soc);
-    olharBolaApos(soc);
+    // In place (or resting): the agent stands.
     return SoccerCommand(CMD_ILLEGAL);
   }
 
