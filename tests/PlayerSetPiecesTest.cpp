@@ -470,7 +470,7 @@ TEST(PlayerSetPiecesTest, GoalkeeperAfterACatchMovesAndDistributes) {
   for (const LogCycle &c : log)
     if (c.iCycle == iKick) {
       EXPECT_NEAR(c.player('l', 1)->pos.getX(), -41, 0.5);
-      EXPECT_NEAR(c.player('l', 1)->pos.getY(), 7.3, 0.5);
+      EXPECT_NEAR(c.player('l', 1)->pos.getY(), 7.3, 1.5);  // as the keeper believes the receiver
     }
   EXPECT_LT(dClosest, 2.0) << "the ball never reached the receiver";
 }

@@ -321,8 +321,9 @@ TEST(PlayerTest, MainLoopSendsAfterThinkAndSparesLowStamina) {
   }
 }
 
-// Frozen play: whatever was queued, the agent only turns its body to the ball. A penalty: only the
-// penalty routine runs, and it leaves the queue alone.
+// Frozen play: whatever was queued, the agent only turns its body to the ball. A penalty of
+// either side: only the penalty routine runs, and player 3, who waits, turns towards its place on
+// the circle round the centre spot (110 degrees) instead of what was queued.
 TEST(PlayerTest, FrozenPlayTurnsToTheBallAndPenaltyRunsNoRole) {
   struct Case {
     PlayModeT pm;
@@ -330,8 +331,8 @@ TEST(PlayerTest, FrozenPlayTurnsToTheBallAndPenaltyRunsNoRole) {
   };
   const Case cases[] = {
       {PM_FROZEN, "(turn "},
-      {PM_PENALTY_TAKEN_LEFT, "(dash 70)"},
-      {PM_PENALTY_READY_RIGHT, "(dash 70)"},
+      {PM_PENALTY_TAKEN_LEFT, "(turn 110)"},
+      {PM_PENALTY_READY_RIGHT, "(turn 110)"},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.strSent);
