@@ -131,7 +131,12 @@ SoccerCommand BasicPlayer::kickTo(VecPosition posTarget, double dEndSpeed) {
   // Where the ball already lies about as well as repositioning could place it, another
   // repositioning kick changes nothing and the ball would never leave: kick as hard as one kick
   // can, along the wanted line.
-  if (dRate >= 0.95 * SS->getKickPowerRate() * (1.0 - 0.25 * 0.16)) {
+  const VecPosition posPlaced =
+      WM->predictAgentPos(1, 0) +
+      VecPosition::getVecPositionFromPolar(
+          SS->getPlayerSize() + SS->getBallSize() + SS->getKickableMargin() * 0.16,
+          WM->getAgentGlobalBodyAngle());
+  if ((posBall + velBall).getDistanceTo(posPlaced) < 0.05) {
     Log.log(101, "point good, ball already placed best, kick with %f", dPower);
     return accelerateBallToVelocity(velDes);
   }
