@@ -23,6 +23,9 @@
 #   --server HOST:PORT play on a running version-11 server instead of the built-in simulator; the
 #                      players end when it falls silent; no game log or replay is made here
 #   --no-build         use the programs as they are; do not configure or build
+#   --draw NR          our player NR of Tarvilo (TEAM:NR for another of our teams) writes a
+#                      drawing log that the replay overlays (may be repeated)
+#   --draw-levels L    the drawing levels of those players (default 1)
 #   --sim FILE, --player FILE, --replay FILE   use these programs instead of the built ones
 #   options after -- go to every one of our players, e.g. -- -l 1..3
 #
@@ -48,9 +51,12 @@ idle_rival=0
 rival_team="Rival"
 swap_sides=0
 server=""
+draw_players=()
+draw_levels="1"
+draw_files=()
 
 usage() {
-  sed -n '7,32p' "${BASH_SOURCE[0]}" | sed 's/^# \{0,1\}//'
+  sed -n '7,34p' "${BASH_SOURCE[0]}" | sed 's/^# \{0,1\}//'
 }
 need_value() {
   if [ "$2" -lt 2 ]; then
@@ -64,7 +70,7 @@ is_number() { [[ "$1" =~ ^[0-9]+$ ]]; }
 while [ $# -gt 0 ]; do
   case "$1" in
     --half-time | --synch-timeout | --seed | --out | --sim-arg | --sim | --player | --replay | \
-      --rival-cmd | --rival-team | --server)
+      --rival-cmd | --rival-team | --server | --draw | --draw-levels)
       need_value "$1" $#
       case "$1" in
         --rival-cmd) rival_cmd="$2" ;;
@@ -78,6 +84,8 @@ while [ $# -gt 0 ]; do
         --sim) sim="$2" ;;
         --player) player="$2" ;;
         --replay) replay="$2" ;;
+        --draw) draw_players+=("$2") ;;
+        --draw-levels) draw_levels="$2" ;;
       esac
       shift 2
       ;;
@@ -236,8 +244,16 @@ start_team() {
   local team="$1"
   mkdir -p "$out/$team"
   for nr in 1 2 3 4 5 6 7 8 9 10 11; do
+    local draw_args=() d
+    for d in "${draw_players[@]+"${draw_players[@]}"}"; do
+      if [ "$d" = "$team:$nr" ] || { [ "$team" = Tarvilo ] && [ "$d" = "$nr" ]; }; then
+        draw_args=(-d "$draw_levels" -a "$out/$team/draw_$nr.log")
+        draw_files+=(--draw "$out/$team/draw_$nr.log")
+      fi
+    done
     (cd "$root/data" && exec "$player" -n "$nr" -t "$team" -h "$host" -p "$port" \
-      -f "$root/data/formations.conf" "${player_args[@]+"${player_args[@]}"}") \
+      -f "$root/data/formations.conf" "${draw_args[@]+"${draw_args[@]}"}" \
+      "${player_args[@]+"${player_args[@]}"}") \
       >"$out/$team/player_$nr.log" 2>&1 &
     player_pids+=("$!")
     player_names+=("$team $nr")
@@ -336,7 +352,8 @@ fi
 
 if [ -z "$server" ]; then
   if [ -x "$replay" ] && [ -s "$game_log" ]; then
-    "$replay" "$game_log" "$replay_html" >/dev/null || echo "match.sh: the replay could not be made" >&2
+    "$replay" "${draw_files[@]+"${draw_files[@]}"}" "$game_log" "$replay_html" >/dev/null ||
+      echo "match.sh: the replay could not be made" >&2
   fi
 
   # The simulator's last words: the result line, then its JSON summary; the statistics from the

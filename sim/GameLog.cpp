@@ -89,6 +89,8 @@ void GameLog::writeCycle(const World &world) {
       o += "\",\"unum\":";
       fmt::appendInt(o, p.iUnum);
       if (p.bGoalie) o += ",\"goalie\":true";
+      o += ",\"type\":";
+      fmt::appendInt(o, p.type.id);
       o += ",\"x\":";
       appendFixed(o, p.pos.x, 2);
       o += ",\"y\":";

@@ -6,8 +6,8 @@
 #include "World.h"
 
 // The record of one match: one JSON line per simulation step with the cycle, the play mode,
-// the score, the ball and every connected player (side, number, position, velocity, body and
-// neck, stamina, and the datagrams it sent in that cycle), then one summary line.
+// the score, the ball and every connected player (side, number, player type, position, velocity,
+// body and neck, stamina, and the datagrams it sent in that cycle), then one summary line.
 //
 // A line describes the state at the start of a cycle together with what the players sent
 // during it, so it is written just before the step that ends the cycle. While the clock stands

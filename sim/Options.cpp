@@ -32,15 +32,19 @@ const char *optionsHelp() {
          "  --game-log FILE      write one JSON line per step and the result to FILE\n"
          "  --progress N         print the cycle and the score every N cycles\n"
          "  --exit-at-time-over  end the process when the match is over and print the result\n"
-         "  --seed N             seed of the random generator (default: from the clock)\n"
+         "  --seed N             seed of the random generator and the player types (default: from the\n"
+         "                       clock; 1 with --no-noise)\n"
          "  --no-noise           switch motion, kick and turn noise off\n"
+         "  --no-hetero          every player keeps the default player type (no types given out at\n"
+         "                       the first kick-off)\n"
          "  --scenario FILE      situations to set up at given cycles (may be repeated)\n"
          "  --param KEY=VALUE    set a server_param or player_param value (may be repeated)\n"
          "  --param-file FILE    file of \"KEY VALUE\" lines with server_param/player_param keys\n"
          "  --help               this text\n"
          "\n"
          "Scenario lines (file or control message): CYCLE play_mode WORD | CYCLE ball X Y [VX VY] |\n"
-         "CYCLE player l|r UNUM X Y [VX VY [BODY [NECK]]], with CYCLE a number or \"now\".\n";
+         "CYCLE player l|r UNUM X Y [VX VY [BODY [NECK]]] | CYCLE see_phase l|r UNUM TICKS, with CYCLE\n"
+         "a number or \"now\"; TICKS (0 to 7) are the visual ticks since the player's last see.\n";
 }
 
 bool parseOptions(int argc, const char *const *argv, Options *opt, std::string *error) {
@@ -126,6 +130,8 @@ bool parseOptions(int argc, const char *const *argv, Options *opt, std::string *
       opt->seed = static_cast<std::uint32_t>(n);
     } else if (std::strcmp(a, "--no-noise") == 0) {
       opt->bNoNoise = true;
+    } else if (std::strcmp(a, "--no-hetero") == 0) {
+      opt->bNoHetero = true;
     } else if (std::strcmp(a, "--scenario") == 0) {
       if (!value(&v)) return false;
       opt->scenarioFiles.push_back(v);

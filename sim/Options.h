@@ -15,6 +15,7 @@ struct Options {
   int synchMaxMissed = 20;              // synchronous cycles in a row without every (done); 0: no limit
   bool bKickOffNow = false;
   bool bShootOut = false;
+  bool bNoHetero = false;               // everybody keeps the default player type
   std::string gameLog;                  // game log file, "" for none
   int progressCycles = 0;               // print cycle and score every N cycles; 0: never
   bool bExitAtTimeOver = false;

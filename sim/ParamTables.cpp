@@ -173,8 +173,7 @@ const ParamSpec kServerParamSpecs[] = {
 };
 const std::size_t kServerParamCount = sizeof kServerParamSpecs / sizeof kServerParamSpecs[0];
 
-// player_param: 23 keys. random_seed is replaced by the seed actually used; the project plays
-// with seven player types by default (the real server has 18; player_types=18 restores that).
+// player_param: 23 keys. random_seed is replaced by the seed actually used.
 const ParamSpec kPlayerParamSpecs[] = {
     {"dash_power_rate_delta_max", kFloat, "0"},
     {"dash_power_rate_delta_min", kFloat, "0"},
@@ -194,7 +193,7 @@ const ParamSpec kPlayerParamSpecs[] = {
     {"player_size_delta_factor", kFloat, "-100"},
     {"player_speed_max_delta_max", kFloat, "0"},
     {"player_speed_max_delta_min", kFloat, "0"},
-    {"player_types", kInt, "7"},
+    {"player_types", kInt, "18"},
     {"pt_max", kInt, "1"},
     {"random_seed", kInt, "0"},
     {"stamina_inc_max_delta_factor", kFloat, "0"},

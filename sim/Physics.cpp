@@ -35,15 +35,27 @@ void Physics::applyDash(Player &p) {
   p.bDashPending = false;
   ++p.cDash;
   double power = p.dDashPower;
-  double consumed = std::min(power, p.dStamina + p.type.extraStamina);
+  // The real server drives a dash through two legs, each asking for half the power and drawing
+  // on stamina plus extra stamina in turn, so only the second leg can run short.
+  const double available = p.dStamina + p.type.extraStamina;
+  const double first = std::min(power / 2.0, available);
+  const double second = std::min(power / 2.0, std::max(0.0, available - first));
+  const double consumed = first + second;
   p.dStamina = std::max(0.0, p.dStamina - consumed);
   if (consumed < 1e-5) return;
-  double a = std::fabs(dir);
-  double rate = a <= 90.0 ? Settings::kSideDashRate + (1.0 - Settings::kSideDashRate) * (1.0 - a / 90.0)
-                          : Settings::kBackDashRate - (Settings::kBackDashRate - Settings::kSideDashRate) *
-                                                          (1.0 - (a - 90.0) / 90.0);
-  double accel = p.dEffort * consumed * rate * p.type.dashPowerRate;
-  p.accel = Vec2::polar(accel, p.dBody + dir);
+  double ad = std::fabs(dir);
+  double rate = ad <= 90.0 ? Settings::kSideDashRate + (1.0 - Settings::kSideDashRate) * (1.0 - ad / 90.0)
+                           : Settings::kBackDashRate - (Settings::kBackDashRate - Settings::kSideDashRate) *
+                                                           (1.0 - (ad - 90.0) / 90.0);
+  // Even legs (a == b) push with the power spent. A short second leg makes the push uneven: the
+  // body swings round to a smaller angle and is carried a little further than the stamina spent.
+  // Both forms are what the recorded real-server run-downs show to the last printed digit.
+  const double a = 2.0 * first, b = 2.0 * second;
+  const double push = (a + b) * (7.0 * a + b) / (4.0 * (3.0 * a + b));
+  const double swing = (a - b) * (a + b) / (1.2 * (3.0 * a + b));
+  const double k = p.dEffort * rate * p.type.dashPowerRate;
+  p.accel = Vec2::polar(k * push, p.dBody + dir);
+  if (swing > 0.0) p.dBodyPending = normalizeDeg(p.dBodyPending - k * swing * 180.0 / M_PI);
 }
 
 void Physics::turn(Player &p, double moment) {
@@ -369,7 +381,10 @@ void Physics::step() {
     resolveCollisions(true);
     placeHeldBall();
     if (kind == STEP_NORMAL) ++m_world.time;
+    const PlayMode before = m_world.playMode;
     m_referee.afterStep();
+    // A pause that the referee ends in this step costs the clock one cycle after all.
+    if (kind == STEP_STOPPED_CLOCK && m_world.playMode != before) ++m_world.time;
   }
 
   for (Player &p : m_world.players) {

@@ -13,7 +13,8 @@ const double kHalfLength = 52.5, kHalfWidth = 34.0;
 const double kPenaltyAreaX = 36.0, kPenaltyAreaY = 20.16;  // 16.5 m deep, 40.32 m wide
 const double kGoalAreaX = 47.0, kGoalAreaY = 9.16;         // 5.5 m deep, 18.32 m wide
 const double kKeepAway = 9.15;
-const int kGoalPause = 50;   // steps of goal_l / goal_r
+// The real server's kick-off after a goal comes on the 51st step of goal_l / goal_r.
+const int kGoalPause = 51;
 const int kFaultPause = 30;  // steps of offside, back pass and the other fault pauses
 
 int sideOfMode(PlayMode pm) {
@@ -63,6 +64,8 @@ void Referee::setPlayMode(PlayMode pm) {
   if (pm == m_world.playMode) return;
   m_world.playMode = pm;
   m_iModeSteps = 0;
+  m_iStuckSteps = 0;
+  m_stuckCentre = m_world.ball.pos;
   for (Player &p : m_world.players) p.iGoalieMoves = 0;
   // A goal is announced with the new score instead of its plain word.
   if (pm != PM_GOAL_L && pm != PM_GOAL_R) announce(playModeWord(pm));
@@ -73,15 +76,21 @@ void Referee::setPlayMode(PlayMode pm) {
     m_iTaker = -1;
     m_bIndirect = pm == PM_INDIRECT_FREE_KICK_L || pm == PM_INDIRECT_FREE_KICK_R;
     m_restartBall = m_world.ball.pos;
-    keepAway();
+    // The real server clears the penalty area for a goal kick only from the next step on.
+    if (!isGoalKick(pm)) keepAway();
   }
 }
 
-void Referee::announce(const std::string &word) { m_announcements.push_back(word); }
+void Referee::announce(const std::string &word) {
+  m_announcements.push_back(word);
+  m_announcementTimes.push_back(m_world.time);
+}
 
-void Referee::takeAnnouncements(std::vector<std::string> *out) {
+void Referee::takeAnnouncements(std::vector<std::string> *out, std::vector<int> *times) {
   out->insert(out->end(), m_announcements.begin(), m_announcements.end());
+  if (times != nullptr) times->insert(times->end(), m_announcementTimes.begin(), m_announcementTimes.end());
   m_announcements.clear();
+  m_announcementTimes.clear();
 }
 
 // ---- touches --------------------------------------------------------------------------------
@@ -225,6 +234,7 @@ void Referee::afterStep() {
     if (start) {
       m_iReadySteps = 0;
       // The first half is kicked off by the left team, the second by the right.
+      if (m_bAssignTypes && !m_bTypesAssigned) assignTypes();
       if (m_world.time == halfCycles() * (m_iHalf - 1)) resetBodies();
       placeBall(Vec2());
       setPlayMode(m_iHalf % 2 == 1 ? PM_KICK_OFF_L : PM_KICK_OFF_R);
@@ -264,7 +274,7 @@ void Referee::afterStep() {
     if (m_iModeSteps >= kFaultPause) restartAfterPause();
     return;
   }
-  if (checkGoal() || checkBallOut()) return;
+  if (checkGoal() || checkBallOut() || checkStuckBall()) return;
 
   if (endsOnKick(pm) || isGoalKick(pm)) {
     const int side = sideOfMode(pm);
@@ -334,12 +344,24 @@ bool Referee::checkBallOut() {
   return false;
 }
 
+bool Referee::checkStuckBall() {
+  const Vec2 b = m_world.ball.pos;
+  if (m_world.playMode != PM_PLAY_ON || (b - m_stuckCentre).length() > m_settings.ballStuckArea) {
+    m_stuckCentre = b;
+    m_iStuckSteps = 0;
+    return false;
+  }
+  if (++m_iStuckSteps < m_settings.dropBallTime) return false;
+  dropBall();
+  return true;
+}
+
 void Referee::dropBall() {
   Vec2 b(clampTo(m_world.ball.pos.x, -kHalfLength, kHalfLength), clampTo(m_world.ball.pos.y, -kHalfWidth, kHalfWidth));
   if (std::fabs(b.x) > kPenaltyAreaX && std::fabs(b.y) < kPenaltyAreaY) b.x = b.x < 0.0 ? -(kPenaltyAreaX - 1e-3) : kPenaltyAreaX - 1e-3;
   placeBall(b);
   setPlayMode(PM_DROP_BALL);
-  for (int side = 0; side < 2; ++side) keepOutOfCircle(side, b, kKeepAway + m_settings.playerSize);
+  for (int side = 0; side < 2; ++side) keepOutOfCircle(side, b, kKeepAway);
   setPlayMode(PM_PLAY_ON);
 }
 
@@ -379,20 +401,20 @@ void Referee::keepAway() {
   const PlayMode pm = m_world.playMode;
   const int taker = sideOfMode(pm);
   if (taker < 0) return;
-  const double r = kKeepAway + m_settings.playerSize;
   if (pm == PM_KICK_OFF_L || pm == PM_KICK_OFF_R) {
     if (m_settings.useOffside && m_settings.forbidKickOffOffside) ownHalves(false);
-    keepOutOfCircle(1 - taker, Vec2(), r);
+    keepOutOfCircle(1 - taker, Vec2(), kKeepAway);
   } else if (isGoalKick(pm)) {
     keepOutOfPenaltyArea(taker);
   } else {
-    keepOutOfCircle(1 - taker, m_world.ball.pos, r);
+    keepOutOfCircle(1 - taker, m_world.ball.pos, kKeepAway);
   }
 }
 
-void Referee::keepOutOfCircle(int side, const Vec2 &centre, double radius) {
+void Referee::keepOutOfCircle(int side, const Vec2 &centre, double distance) {
   for (Player &p : m_world.players) {
     if (!p.bConnected || p.iSide != side) continue;
+    const double radius = distance + p.type.playerSize;
     Vec2 d = p.pos - centre;
     double len = d.length();
     if (len >= radius) continue;
@@ -404,9 +426,9 @@ void Referee::keepOutOfCircle(int side, const Vec2 &centre, double radius) {
 
 void Referee::keepOutOfPenaltyArea(int areaSide) {
   const double sx = areaSide == 0 ? -1.0 : 1.0;
-  const double size = m_settings.playerSize;
   for (Player &p : m_world.players) {
     if (!p.bConnected || p.iSide == areaSide || !inPenaltyArea(p.pos, areaSide)) continue;
+    const double size = p.type.playerSize;
     double toFront = sx * p.pos.x - kPenaltyAreaX;
     double toSide = kPenaltyAreaY - std::fabs(p.pos.y);
     if (toFront <= toSide) p.pos.x = sx * (kPenaltyAreaX - size);
@@ -441,6 +463,36 @@ void Referee::resetBodies() {
     p.dCapacity = Settings::kStaminaCapacity;
     p.iHearOur = p.iHearOpp = m_settings.hearMax;
   }
+}
+
+void Referee::assignTypes() {
+  m_bTypesAssigned = true;
+  const int nTypes = static_cast<int>(m_world.types.size());
+  for (int side = 0; side < 2; ++side) {
+    // The goalie first, then the others by number; each takes the lowest type its team has not
+    // used yet, so the goalie (or number 1) keeps the default type.
+    int order[World::kTeamSize];
+    int n = 0;
+    for (int u = 1; u <= World::kTeamSize; ++u)
+      if (m_world.players[World::index(side, u)].bGoalie) order[n++] = World::index(side, u);
+    for (int u = 1; u <= World::kTeamSize; ++u)
+      if (!m_world.players[World::index(side, u)].bGoalie) order[n++] = World::index(side, u);
+    int next = 0;
+    for (int k = 0; k < n; ++k) {
+      Player &p = m_world.players[order[k]];
+      if (!p.bConnected) continue;
+      if (next >= nTypes) break;  // more players than types: the rest keep the default
+      const int id = next++;
+      if (p.type.id == id) continue;
+      p.type = m_world.types[static_cast<std::size_t>(id)];
+      m_typeChanges.push_back(order[k]);
+    }
+  }
+}
+
+void Referee::takeTypeChanges(std::vector<int> *out) {
+  out->insert(out->end(), m_typeChanges.begin(), m_typeChanges.end());
+  m_typeChanges.clear();
 }
 
 void Referee::placeBall(const Vec2 &pos) {

@@ -25,13 +25,18 @@ class Referee {
   void setKickOffNow(bool on) { m_bKickOffNow = on; }
   // Settle a draw at the end of normal time with a penalty shoot-out.
   void setShootOut(bool on) { m_bShootOut = on; }
+  // Give each team's players their distinct player types at the first kick-off (on by default).
+  void setAssignTypes(bool on) { m_bAssignTypes = on; }
 
   // Changes the play mode and announces the new word; sets up what the new mode needs (the
   // touch history, the restart taker, the keep-away distance).
   void setPlayMode(PlayMode pm);
   void announce(const std::string &word);
-  // Moves the announced words into *out, oldest first.
-  void takeAnnouncements(std::vector<std::string> *out);
+  // Moves the world indices of the players whose type changed into *out, oldest first.
+  void takeTypeChanges(std::vector<int> *out);
+  // Moves the announced words into *out, oldest first; *times, when given, gets the cycle each
+  // was announced in (a step that ends a pause announces before the clock moves on).
+  void takeAnnouncements(std::vector<std::string> *out, std::vector<int> *times = nullptr);
 
   // An effective kick or tackle by this player.
   void onKick(const Player &p);
@@ -61,13 +66,16 @@ class Referee {
   void endMatch(const char *word);
   bool checkGoal();
   bool checkBallOut();
+  bool checkStuckBall();
   void dropBall();
   void restartAfterPause();
   void keepAway();
-  void keepOutOfCircle(int side, const Vec2 &centre, double radius);
+  // Moves the side's players out to distance (plus each one's size) from centre.
+  void keepOutOfCircle(int side, const Vec2 &centre, double distance);
   void keepOutOfPenaltyArea(int side);
   void ownHalves(bool randomPoint);
   void resetBodies();
+  void assignTypes();
   void markOffside(const Player &kicker);
   bool offsideCall(const Player &p);
   void placeBall(const Vec2 &pos);
@@ -85,9 +93,13 @@ class Referee {
   const Settings &m_settings;
   Rng &m_rng;
   std::vector<std::string> m_announcements;
+  std::vector<int> m_announcementTimes;
 
   bool m_bKickOffNow = false;
   bool m_bShootOut = false;
+  bool m_bAssignTypes = true;
+  bool m_bTypesAssigned = false;
+  std::vector<int> m_typeChanges;
   int m_iHalf = 1;
   int m_iModeSteps = 0;         // steps since the play mode last changed
   int m_iReadySteps = 0;        // steps since the start condition held, before a kick-off
@@ -100,6 +112,8 @@ class Referee {
   bool m_bOffside[World::kMaxPlayers] = {};  // offside candidates and where each stood
   Vec2 m_offsidePoint[World::kMaxPlayers];
   Vec2 m_restartBall;           // where the ball goes at the end of a pause
+  Vec2 m_stuckCentre;           // play_on: where the ball has stayed since m_iStuckSteps steps
+  int m_iStuckSteps = 0;
 
   // Penalty shoot-out.
   bool m_bPenalties = false;

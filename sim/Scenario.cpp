@@ -64,6 +64,21 @@ bool Scenario::parseLine(const std::string &line, Item *item, std::string *error
     item->unum = static_cast<int>(unum);
     return true;
   }
+  if (w[1] == "see_phase") {
+    item->kind = ITEM_SEE_PHASE;
+    double unum = 0.0, ticks = 0.0;
+    bool ok = w.size() == 5 && (w[2] == "l" || w[2] == "r") && number(w, 3, &unum) && unum >= 1 &&
+              unum <= World::kTeamSize && unum == std::rint(unum) && number(w, 4, &ticks) && ticks >= 0 &&
+              ticks < 8 && ticks == std::rint(ticks);
+    if (!ok) {
+      *error = "expected see_phase l|r UNUM TICKS (0 to 7)";
+      return false;
+    }
+    item->side = w[2] == "l" ? 0 : 1;
+    item->unum = static_cast<int>(unum);
+    item->ticks = static_cast<int>(ticks);
+    return true;
+  }
   *error = "unknown item " + w[1];
   return false;
 }
@@ -130,6 +145,12 @@ int Scenario::applyDue(World &world, Referee &referee) {
         p->bDashPending = false;
         if (it.hasBody) p->dBody = p->dBodyPending = normalizeDeg(it.body);
         if (it.hasNeck) p->dNeck = p->dNeckPending = it.neck;
+        break;
+      }
+      case ITEM_SEE_PHASE: {
+        Player *p = world.find(it.side, it.unum);
+        if (p == nullptr || !p->bConnected) continue;
+        p->iSeeTicks = it.ticks;
         break;
       }
     }

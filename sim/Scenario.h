@@ -14,7 +14,10 @@ class World;
 //   CYCLE play_mode WORD
 //   CYCLE ball X Y [VX VY]
 //   CYCLE player SIDE UNUM X Y [VX VY [BODY [NECK]]]
-// Positions, velocities and angles are global (the left team's frame). An item is applied once,
+//   CYCLE see_phase SIDE UNUM TICKS
+// Positions, velocities and angles are global (the left team's frame). see_phase sets how many
+// visual ticks (a quarter of send_step each) the player has waited since its last see, which
+// fixes in which cycles its see messages come. An item is applied once,
 // at the first moment when the time has reached its cycle and, for a player, the player is
 // connected.
 class Scenario {
@@ -27,7 +30,7 @@ class Scenario {
   bool pending() const;
 
  private:
-  enum Kind { ITEM_PLAY_MODE, ITEM_BALL, ITEM_PLAYER };
+  enum Kind { ITEM_PLAY_MODE, ITEM_BALL, ITEM_PLAYER, ITEM_SEE_PHASE };
   struct Item {
     int cycle = 0;  // -1: now
     Kind kind = ITEM_BALL;
@@ -36,6 +39,7 @@ class Scenario {
     Vec2 pos, vel;
     bool hasBody = false, hasNeck = false;
     double body = 0.0, neck = 0.0;
+    int ticks = 0;
     bool applied = false;
   };
   static bool parseLine(const std::string &line, Item *item, std::string *error);

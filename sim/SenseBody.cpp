@@ -6,6 +6,9 @@
 #include "Player.h"
 
 namespace {
+double toRad(double deg) { return deg * M_PI / 180.0; }
+long truncDeg(double rad) { return static_cast<long>(rad * 180.0 / M_PI); }
+
 void field(std::string *out, const char *name, long value) {
   *out += " (";
   *out += name;
@@ -29,12 +32,16 @@ void appendSenseBody(const Player &p, int time, std::string *out) {
   *out += ") (speed ";
   fmt::appendNum(*out, std::rint(p.vel.length() * 100.0) / 100.0);
   *out += ' ';
-  // Relative to the head; with no speed this reads -(body + neck), as the real server's does.
-  // That server's range here is [-180, 180): a player at rest facing 180 reads -180.
-  long speedDir = static_cast<long>(normalizeDeg(p.vel.dirDeg() - p.headDir()));
-  fmt::appendInt(*out, speedDir == 180 ? -180 : speedDir);
+  // The real server keeps angles in radians and truncates when it prints whole degrees, so a
+  // neck of 30 reads 29. Relative to the head; with no speed this reads -(body + neck), and the
+  // normalisation leaves an exact half turn alone: a player at rest facing 180 reads -180.
+  const double head = toRad(p.dBody) + toRad(p.dNeck);
+  double speedDir = std::atan2(p.vel.y, p.vel.x) - head;
+  while (speedDir > M_PI) speedDir -= 2.0 * M_PI;
+  while (speedDir < -M_PI) speedDir += 2.0 * M_PI;
+  fmt::appendInt(*out, truncDeg(speedDir));
   *out += ") (head_angle ";
-  fmt::appendInt(*out, static_cast<long>(p.dNeck));
+  fmt::appendInt(*out, truncDeg(toRad(p.dNeck)));
   *out += ')';
   field(out, "kick", p.cKick);
   field(out, "dash", p.cDash);

@@ -88,7 +88,9 @@ bool Server::open() {
   }
 
   if (!m_options.gameLog.empty() && !m_gameLog.open(m_options.gameLog)) return false;
-  std::uint32_t seed = m_options.bSeed ? m_options.seed : std::random_device{}();
+  // A run without noise is meant to be repeated: without a seed of its own it takes a fixed one,
+  // so that the player types and the chance outcomes are the same every time.
+  std::uint32_t seed = m_options.bSeed ? m_options.seed : (m_options.bNoNoise ? 1u : std::random_device{}());
   m_rng.seed(seed);
   m_rng.setNoise(!m_options.bNoNoise);
   // Clients are told what was actually used: the bound port and the seed of the types.
@@ -103,6 +105,7 @@ bool Server::open() {
   if (m_options.bPlayOn) m_world.playMode = PM_PLAY_ON;
   m_referee.setKickOffNow(m_options.bKickOffNow);
   m_referee.setShootOut(m_options.bShootOut);
+  m_referee.setAssignTypes(!m_options.bNoHetero);
   // Mode changes set up before anyone connects are not news to the players who join later.
   applyScenario();
   m_referee.takeAnnouncements(&m_announcements);
@@ -165,6 +168,7 @@ void Server::doStep() {
   m_gameLog.writeCycle(m_world);
   m_physics.step();
   applyScenario();
+  flushTypeChanges();
   flushAnnouncements();
   const int every = m_options.progressCycles;
   if (every > 0 && m_world.time % every == 0 && m_world.time != m_iLastProgress) {
@@ -465,18 +469,28 @@ void Server::sendHandshake(int idx, const std::string &reply) {
   sendTo(idx, m_playerParamMsg);
   for (const std::string &t : m_typeMsgs) sendTo(idx, t);
   const Player &me = m_world.players[idx];
-  for (int i = 0; i < World::kMaxPlayers; ++i) {
-    const Player &o = m_world.players[i];
-    if (!o.bUsed || o.type.id == 0) continue;
-    std::string msg = "(change_player_type ";
-    fmt::appendInt(msg, o.iUnum);
-    if (o.iSide == me.iSide) {
-      msg += ' ';
-      fmt::appendInt(msg, o.type.id);
-    }
-    msg += ')';
-    sendTo(idx, msg);
+  for (const Player &o : m_world.players)
+    if (o.bUsed && o.type.id != 0) sendTo(idx, typeChangeMessage(o, me));
+}
+
+std::string Server::typeChangeMessage(const Player &changed, const Player &to) {
+  // A team-mate learns the new type; an opponent only that the player changed.
+  std::string msg = "(change_player_type ";
+  fmt::appendInt(msg, changed.iUnum);
+  if (changed.iSide == to.iSide) {
+    msg += ' ';
+    fmt::appendInt(msg, changed.type.id);
   }
+  msg += ')';
+  return msg;
+}
+
+void Server::flushTypeChanges() {
+  m_typeChanges.clear();
+  m_referee.takeTypeChanges(&m_typeChanges);
+  for (int changed : m_typeChanges)
+    for (int i = 0; i < World::kMaxPlayers; ++i)
+      if (m_world.players[i].bConnected) sendTo(i, typeChangeMessage(m_world.players[changed], m_world.players[i]));
 }
 
 void Server::disconnect(int idx) {
@@ -516,12 +530,13 @@ void Server::applyScenario() { m_scenario.applyDue(m_world, m_referee); }
 
 void Server::flushAnnouncements() {
   m_announcements.clear();
-  m_referee.takeAnnouncements(&m_announcements);
-  for (const std::string &word : m_announcements) {
+  m_announcementTimes.clear();
+  m_referee.takeAnnouncements(&m_announcements, &m_announcementTimes);
+  for (std::size_t k = 0; k < m_announcements.size(); ++k) {
     std::string msg = "(hear ";
-    fmt::appendInt(msg, m_world.time);
+    fmt::appendInt(msg, m_announcementTimes[k]);
     msg += " referee ";
-    msg += word;
+    msg += m_announcements[k];
     msg += ')';
     for (int i = 0; i < World::kMaxPlayers; ++i)
       if (m_world.players[i].bConnected) sendTo(i, msg);

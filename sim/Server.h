@@ -75,6 +75,8 @@ class Server {
   void replyFromPort(const sockaddr_in &to, const std::string &text);
   void sendTo(int idx, const std::string &text);
   void flushAnnouncements();
+  void flushTypeChanges();
+  static std::string typeChangeMessage(const Player &changed, const Player &to);
   void applyScenario();
   // Closes the game log with its summary and, at the end of a match, prints the result.
   void finishMatch(bool complete);
@@ -113,6 +115,8 @@ class Server {
   std::string m_serverParamMsg, m_playerParamMsg;
   std::vector<std::string> m_typeMsgs;
   std::vector<std::string> m_announcements;
+  std::vector<int> m_announcementTimes;
+  std::vector<int> m_typeChanges;
   std::string m_buf;             // message being built
   std::vector<char> m_recv;      // receive buffer
   std::vector<Command> m_cmds;

@@ -86,6 +86,7 @@ void Settings::refresh() {
   ballRand = s.number("ball_rand");
   ballSize = s.number("ball_size");
   ballSpeedMax = s.number("ball_speed_max");
+  ballStuckArea = s.number("ball_stuck_area");
   ballWeight = s.number("ball_weight");
   catchBanCycle = asInt(s.number("catch_ban_cycle"));
   catchProbability = s.number("catch_probability");

@@ -19,7 +19,7 @@ class Settings {
   const ParamSet &player() const { return m_player; }
 
   // server_param values used by the simulation.
-  double audioCutDist, ballAccelMax, ballDecay, ballRand, ballSize, ballSpeedMax, ballWeight;
+  double audioCutDist, ballAccelMax, ballDecay, ballRand, ballSize, ballSpeedMax, ballStuckArea, ballWeight;
   int catchBanCycle;
   double catchProbability, catchableAreaL, catchableAreaW;
   double dashPowerRate, effortDec, effortDecThr, effortInc, effortIncThr, effortInit, effortMin;

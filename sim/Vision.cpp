@@ -50,6 +50,19 @@ void appendChanges(std::string *out, const Seen &s, double qDist, const Vec2 &re
   fmt::appendNum(*out, dirChg);
 }
 
+// A global direction (degrees) seen from the observer's head, in degrees. The real server works
+// in radians, relative to the body first and then to the neck, and leaves an exact half turn
+// where it falls: whether something straight behind reads 180 or -180, or a line straight ahead
+// reads +90 or -90, comes from those roundings.
+double fromHead(double globalRad, const Player &me) {
+  double a = (globalRad - me.dBody * M_PI / 180.0) - me.dNeck * M_PI / 180.0;
+  while (a > M_PI) a -= 2.0 * M_PI;
+  while (a < -M_PI) a += 2.0 * M_PI;
+  return a * 180.0 / M_PI;
+}
+
+double toRad(double deg) { return deg * M_PI / 180.0; }
+
 void appendDistDir(std::string *out, bool high, double qDist, double dir) {
   if (high) {
     *out += ' ';
@@ -153,9 +166,9 @@ void Vision::see(const Player &me, std::string *out) {
       if (!unumLost) {
         appendChanges(out, s, q, o.vel - me.vel);
         *out += ' ';
-        fmt::appendInt(*out, static_cast<long>(std::rint(normalizeDeg(o.dBody - me.headDir()))));
+        fmt::appendInt(*out, static_cast<long>(std::rint(fromHead(toRad(o.dBody), me))));
         *out += ' ';
-        fmt::appendInt(*out, static_cast<long>(std::rint(normalizeDeg(o.headDir() - me.headDir()))));
+        fmt::appendInt(*out, static_cast<long>(std::rint(fromHead(toRad(o.dBody) + toRad(o.dNeck), me))));
       }
       if (o.iArmExpires > 0) {
         double sigma = std::pow(s.dist / kMaxSeeDist, 4.0) * (M_PI - 0.0218) + 0.0218;
@@ -195,7 +208,7 @@ void Vision::appendLines(const Player &me, std::string *out) const {
     // Beyond the line, its other side faces the player.
     bool beyond = l.c > 0.0 ? coord > l.c : coord < l.c;
     double normal = beyond ? l.normal + 180.0 : l.normal;
-    double a = normalizeDeg(normal - head);
+    const double a = fromHead(toRad(normal), me);
     if (std::fabs(a) >= 90.0) continue;
     double perp = std::fabs(l.c - coord);
     double cosA = std::cos(a * M_PI / 180.0);

@@ -117,10 +117,7 @@ void Player::mainLoop() {
       }
     }
 
-    const int iCycle = WM->getCurrentCycle();
-    const long lHalf = static_cast<long>(SS->getHalfTime()) * SS->getSimulatorStep();
-    const bool bHalfBoundary = lHalf == 0 ? iCycle == 0 : iCycle % lHalf == 0;
-    if (!bHalfBoundary) {
+    if (WM->isDrawingCycle()) {
       // Level 0 is always on in every logger; the drawing levels are the ones asked for.
       for (int iLevel : LogDraw.getLogLevels()) {
         if (iLevel == 0) continue;

@@ -1,9 +1,17 @@
 #include "WorldModel.h"
 
+#include <sys/stat.h>
+
+#include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdarg>
+#include <cstdio>
 #include <cstring>
+#include <fstream>
 #include <iostream>
+#include <map>
+#include <string>
 
 #include "Formations.h"
 #include "Logger.h"
@@ -978,10 +986,260 @@ void WorldModel::showQueuedCommands(std::ostream &os) const {
 }
 
 // ---------------------------------------------------------------------------------- drawing log
-// The main loop's drawing lines; they draw nothing until the drawing formats arrive.
+// Every drawn point is written in the viewer's frame: the left team's view with y upwards.
 
-bool WorldModel::logLine(int, VecPosition, VecPosition, bool) { return false; }
-bool WorldModel::logCircle(int, VecPosition, double, bool) { return false; }
-bool WorldModel::logDrawInfo(int) { return false; }
-bool WorldModel::logDrawBallInfo(int) { return false; }
-bool WorldModel::logCoordInfo(int) { return false; }
+namespace {
+
+// A drawing made before the server has told the agent its number still needs a colour.
+const char *const kColorUnknownAgent = "808080";
+
+// Appends printf-style text; the drawing lines are short, but nothing here can overflow.
+void appendf(std::string &str, const char *fmt, ...) __attribute__((format(printf, 2, 3)));
+void appendf(std::string &str, const char *fmt, ...) {
+  char buf[256];
+  va_list ap;
+  va_start(ap, fmt);
+  int n = std::vsnprintf(buf, sizeof(buf), fmt, ap);
+  va_end(ap);
+  if (n > 0) str.append(buf, std::min(static_cast<std::size_t>(n), sizeof(buf) - 1));
+}
+
+}  // namespace
+
+bool WorldModel::isDrawingCycle() const {
+  const long lHalf = static_cast<long>(SS->getHalfTime()) * SS->getSimulatorStep();
+  const int iCycle = getCurrentCycle();
+  return lHalf == 0 ? iCycle != 0 : iCycle % lHalf != 0;
+}
+
+const char *WorldModel::getAgentColor() const {
+  int i = getAgentIndex();
+  return i >= 0 && i < MAX_TEAMMATES ? m_colorPlayers[i] : kColorUnknownAgent;
+}
+
+VecPosition WorldModel::toViewer(VecPosition pos) const {
+  // Adding 0.0 turns a mirrored 0 into 0.00 rather than -0.00.
+  return VecPosition(m_iMultX * pos.getX() + 0.0, m_iMultY * pos.getY() + 0.0);
+}
+
+bool WorldModel::logLine(int iLogLevel, VecPosition pos1, VecPosition pos2, bool bAll) {
+  if (!isDrawingCycle() || !LogDraw.isInLogLevel(iLogLevel)) return false;
+  pos1 = toViewer(pos1);
+  pos2 = toViewer(pos2);
+  return LogDraw.log(iLogLevel, "%s_2D_ LINE col=%s (%1.2f,%1.2f,%1.2f,%1.2f) ;", bAll ? "all" : "",
+                     getAgentColor(), pos1.getX(), pos1.getY(), pos2.getX(), pos2.getY());
+}
+
+bool WorldModel::logCircle(int iLogLevel, VecPosition pos, double dRadius, bool bAll) {
+  if (!isDrawingCycle() || !LogDraw.isInLogLevel(iLogLevel)) return false;
+  pos = toViewer(pos);
+  return LogDraw.log(iLogLevel, "%s_2D_ CIRCLE col=%s (%1.2f,%1.2f,%f) ;", bAll ? "all" : "",
+                     getAgentColor(), pos.getX(), pos.getY(), dRadius);
+}
+
+bool WorldModel::logDrawInfo(int iLogLevel) {
+  if (!isDrawingCycle() || !LogDraw.isInLogLevel(iLogLevel)) return false;
+  // The left team is always yellow and the right team blue, whichever side draws.
+  const bool bLeft = getSide() == SIDE_LEFT;
+  const char *strColorTeam = bLeft ? "ffff00" : "0000ff";
+  const char *strColorOpp = bLeft ? "0000ff" : "ffff00";
+  const double dThr = PS->getPlayerConfThr();
+
+  std::string strTeam, strOpp;
+  int iIndex;
+  for (ObjectT o = iterateObjectStart(iIndex, OBJECT_SET_TEAMMATES, dThr); o != OBJECT_ILLEGAL;
+       o = iterateObjectNext(iIndex, OBJECT_SET_TEAMMATES, dThr)) {
+    VecPosition pos = toViewer(getGlobalPosition(o));
+    appendf(strTeam, "(%1.2f,%1.2f,1.3) ", pos.getX(), pos.getY());
+  }
+  iterateObjectDone(iIndex);
+  for (ObjectT o = iterateObjectStart(iIndex, OBJECT_SET_OPPONENTS, dThr); o != OBJECT_ILLEGAL;
+       o = iterateObjectNext(iIndex, OBJECT_SET_OPPONENTS, dThr)) {
+    VecPosition pos = toViewer(getGlobalPosition(o));
+    appendf(strOpp, "(%1.2f,%1.2f,1.3) ", pos.getX(), pos.getY());
+  }
+  iterateObjectDone(iIndex);
+  if (strTeam.empty() && strOpp.empty()) return false;
+
+  std::string str = "_2D_ ";
+  if (!strTeam.empty()) {
+    appendf(str, "CIRCLE col=%s ", strColorTeam);
+    str += strTeam + "; ";
+  }
+  if (!strOpp.empty()) {
+    appendf(str, "CIRCLE col=%s ", strColorOpp);
+    str += strOpp + ";";
+  }
+  return LogDraw.log(iLogLevel, "%s", str.c_str());
+}
+
+bool WorldModel::logDrawBallInfo(int iLogLevel) {
+  if (!LogDraw.isInLogLevel(iLogLevel)) return false;
+  const char *strColor = "ff0000";
+  VecPosition posBall = getBallPos();
+  VecPosition pos = posBall;
+  VecPosition vel = getGlobalVelocity(OBJECT_BALL);
+  AngDeg ang = VecPosition::normalizeAngle(vel.getDirection() + 90);
+
+  std::string str;
+  VecPosition posDraw = toViewer(posBall);
+  appendf(str, "_2D_ CIRCLE col=%s (%1.2f,%1.2f,0.3) ; ", strColor, posDraw.getX(),
+          posDraw.getY());
+  // A cross-stroke as long as the speed at each of the next twenty predicted positions.
+  for (int i = 0; i < 20; i++) {
+    pos += vel;
+    VecPosition posHalf = VecPosition::getVecPositionFromPolar(0.5 * vel.getMagnitude(), ang);
+    VecPosition pos1 = toViewer(pos - posHalf), pos2 = toViewer(pos + posHalf);
+    appendf(str, "LINE col=%s (%1.2f,%1.2f,%1.2f,%1.2f);", strColor, pos1.getX(), pos1.getY(),
+            pos2.getX(), pos2.getY());
+    vel *= SS->getBallDecay();
+  }
+  VecPosition posEnd = toViewer(pos);
+  appendf(str, "LINE col=%s (%1.2f,%1.2f,%1.2f,%1.2f) ;", strColor, posDraw.getX(),
+          posDraw.getY(), posEnd.getX(), posEnd.getY());
+  return LogDraw.log(iLogLevel, "%s", str.c_str());
+}
+
+bool WorldModel::logCoordInfo(int iLogLevel) {
+  if (!isDrawingCycle() || !LogDraw.isInLogLevel(iLogLevel)) return false;
+  const double dThr = PS->getPlayerConfThr();
+  VecPosition posBall = getBallPos();
+  // Ordered by distance to the ball; of two at exactly the same distance the first found stays.
+  std::map<double, ObjectT> byDistance;
+  int iIndex;
+  for (ObjectT o = iterateObjectStart(iIndex, OBJECT_SET_TEAMMATES, dThr); o != OBJECT_ILLEGAL;
+       o = iterateObjectNext(iIndex, OBJECT_SET_TEAMMATES, dThr))
+    byDistance.emplace(getGlobalPosition(o).getDistanceTo(posBall), o);
+  iterateObjectDone(iIndex);
+  if (byDistance.empty()) return false;
+
+  int iRank = 0;
+  for (const auto &entry : byDistance) {
+    if (iRank > 3) break;
+    if (entry.second == getAgentObjectType()) {
+      if (iRank == 0 || entry.first >= 20) return false;
+      VecPosition posNearest = toViewer(getGlobalPosition(byDistance.begin()->second));
+      VecPosition posAgent = toViewer(getAgentGlobalPosition());
+      return LogDraw.log(iLogLevel, "all_2D_ LINE col=%s (%1.2f,%1.2f,%1.2f,%1.2f);",
+                         getAgentColor(), posNearest.getX(), posNearest.getY(), posAgent.getX(),
+                         posAgent.getY());
+    }
+    iRank++;
+  }
+  return false;
+}
+
+void WorldModel::drawCoordinationGraph() {
+  // One coordination file for the life of the process, opened on the first call.
+  static std::ofstream osCoord;
+  static bool bFirst = true;
+  if (bFirst) {
+    bFirst = false;
+    // The folder may be missing on a fresh checkout; without it the file stays unwritten.
+    ::mkdir("logs", 0777);
+    char strFile[64];
+    std::snprintf(strFile, sizeof(strFile), "logs/coord%d.txt", getPlayerNumber());
+    osCoord.open(strFile, std::ios::out | std::ios::trunc);
+  }
+
+  ObjectT objFastest = getFastestInSetTo(OBJECT_SET_TEAMMATES, OBJECT_BALL);
+  VecPosition posFastest = getGlobalPosition(objFastest);
+  ObjectT objTeam = OBJECT_ILLEGAL;
+  VecPosition posTeam(UnknownDoubleValue, UnknownDoubleValue);
+
+  int iIndex;
+  for (ObjectT o = iterateObjectStart(iIndex, OBJECT_SET_TEAMMATES); o != OBJECT_ILLEGAL;
+       o = iterateObjectNext(iIndex, OBJECT_SET_TEAMMATES)) {
+    VecPosition pos = getGlobalPosition(o);
+    Log.log(701,
+            "fastest %d, check %d, last_x %f, his_x %f dist_old %f dist_new %f last_rel %f, "
+            "his_rel  %f",
+            objFastest, o, posTeam.getX(), pos.getX(), posFastest.getDistanceTo(posTeam),
+            posFastest.getDistanceTo(pos), getRelativeDistance(objTeam), getRelativeDistance(o));
+    if (o != objFastest && pos.getX() > posFastest.getX() - 5 &&
+        (objTeam == OBJECT_ILLEGAL ||
+         posFastest.getDistanceTo(pos) < posFastest.getDistanceTo(posTeam))) {
+      objTeam = o;
+      posTeam = pos;
+    }
+  }
+  iterateObjectDone(iIndex);
+  Log.log(701, "team %d fastest %d me %d", objTeam, objFastest, getAgentObjectType());
+
+  // Only the fastest team-mate and its partner draw, and only while a line can be drawn: with
+  // nobody fastest or nobody to pass to there are no two ends.
+  if (objFastest == OBJECT_ILLEGAL || objTeam == OBJECT_ILLEGAL) return;
+  if (getAgentObjectType() != objTeam && getAgentObjectType() != objFastest) return;
+  if (isTimeStopped()) return;
+
+  Log.log(701, "create line with me (%d) (%f,%f) and closest team %d (%f,%f)", getPlayerNumber(),
+          posFastest.getX(), posFastest.getY(), SoccerTypes::getIndex(objTeam) + 1,
+          posTeam.getX(), posTeam.getY());
+  logLine(701, posFastest, posTeam, true);
+  char strName[128];
+  SoccerTypes::getObjectStr(strName, sizeof(strName), objTeam, getTeamName());
+  osCoord << getCurrentCycle() << ": " << strName << " " << SoccerTypes::getIndex(objTeam)
+          << std::endl;
+}
+
+void WorldModel::logObjectInformation(int iLogLevel, ObjectT objAgent) {
+  if (!Log.isInLogLevel(iLogLevel) || getCurrentCycle() == 3000) return;
+  const double dThr = PS->getPlayerConfThr();
+  const double dClose = 20.0;
+  const Time timeConf = getTimeFromConfidence(dThr);
+  // -10 marks a value not known well enough.
+  const double dNone = -10.0;
+
+  std::string str;
+  appendf(str, "(%4d,%3d) ", getCurrentCycle(), getCurrentTime().getTimeStopped());
+  if (objAgent != OBJECT_ILLEGAL) {
+    VecPosition pos = getGlobalPosition(objAgent), vel = getGlobalVelocity(objAgent);
+    appendf(str, "%12.6f %12.6f %12.6f %12.6f %12.6f %12.6f ", pos.getX(), pos.getY(),
+            vel.getX(), vel.getY(), getGlobalBodyAngle(objAgent), getGlobalNeckAngle(objAgent));
+  }
+
+  const bool bBallClose = getRelativeDistance(OBJECT_BALL) < dClose;
+  VecPosition pos = getBallPos(), vel = getGlobalVelocity(OBJECT_BALL);
+  if (!(getConfidence(OBJECT_BALL) > dThr && bBallClose)) pos = VecPosition(dNone, dNone);
+  if (!(getTimeGlobalVelocity(OBJECT_BALL) > timeConf && bBallClose))
+    vel = VecPosition(dNone, dNone);
+  appendf(str, "%12.6f %12.6f %12.6f %12.6f %12.6f", pos.getX(), pos.getY(), vel.getX(),
+          vel.getY(), getConfidence(OBJECT_BALL));
+
+  int iIndex;
+  for (ObjectT o = iterateObjectStart(iIndex, OBJECT_SET_PLAYERS, 0); o != OBJECT_ILLEGAL;
+       o = iterateObjectNext(iIndex, OBJECT_SET_PLAYERS, 0)) {
+    int iNr = SoccerTypes::getIndex(o) + 1 + (SoccerTypes::isOpponent(o) ? 11 : 0);
+    const bool bKnownClose = isKnownPlayer(o) && getRelativeDistance(o) < dClose;
+    const bool bPos = getConfidence(o) > dThr && bKnownClose;
+    const bool bVel = getTimeGlobalVelocity(o) > timeConf && bKnownClose;
+    VecPosition posPlayer = bPos ? getGlobalPosition(o) : VecPosition(dNone, dNone);
+    VecPosition velPlayer = bVel ? getGlobalVelocity(o) : VecPosition(dNone, dNone);
+    appendf(str, " %d %12.6f %12.6f %12.6f %12.6f %12.6f", iNr, posPlayer.getX(),
+            posPlayer.getY(), velPlayer.getX(), velPlayer.getY(),
+            bPos || bVel ? getConfidence(o) : dNone);
+  }
+  iterateObjectDone(iIndex);
+  Log.log(iLogLevel, "%s", str.c_str());
+}
+
+void WorldModel::logUpdateDrawings() {
+  if (LogDraw.isInLogLevel(460)) {
+    int iCycles = 0;
+    ObjectT o = getFastestInSetTo(OBJECT_SET_OPPONENTS, OBJECT_BALL, &iCycles);
+    if (o != OBJECT_ILLEGAL) {
+      logCircle(460, getGlobalPosition(o), 1.5);
+      logCircle(460, predictPosAfterNrCycles(OBJECT_BALL, iCycles), 0.5);
+    }
+    o = getFastestInSetTo(OBJECT_SET_TEAMMATES_NO_GOALIE, OBJECT_BALL, &iCycles);
+    if (o != OBJECT_ILLEGAL) {
+      logCircle(460, getGlobalPosition(o), 1.5);
+      logCircle(460, predictPosAfterNrCycles(OBJECT_BALL, iCycles), 0.75);
+    }
+  }
+  if (LogDraw.isInLogLevel(701)) drawCoordinationGraph();
+  if (LogDraw.isInLogLevel(602)) {
+    double dX = getOffsideX();
+    logLine(602, VecPosition(dX, -34), VecPosition(dX, 34));
+  }
+}

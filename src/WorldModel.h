@@ -528,13 +528,23 @@ class WorldModel {
                                               VecPosition *velIn = nullptr,
                                               AngDeg *angBodyIn = nullptr);
 
-  // ---------------------------------------------------------------------- drawing log (stubs)
-  // The drawing log's lines; they draw nothing yet.
+  // ------------------------------------------------------------------------------ drawing log
+  // Drawing lines go to LogDraw, in the viewer's frame (the left team's view, y upwards), each
+  // only when its level is on. Lines, circles, the players and the coordination line are not
+  // drawn in a cycle that isDrawingCycle() refuses; the ball is. Each returns whether it wrote.
   bool logLine(int iLogLevel, VecPosition pos1, VecPosition pos2, bool bAll = false);
   bool logCircle(int iLogLevel, VecPosition pos, double dRadius, bool bAll = false);
   bool logDrawInfo(int iLogLevel);
   bool logDrawBallInfo(int iLogLevel);
   bool logCoordInfo(int iLogLevel);
+  // False in cycle 0 and every whole multiple of half_time * simulator_step.
+  bool isDrawingCycle() const;
+  // Who of the fastest team-mate and its forward partner draws the line between them, and the
+  // partner in "logs/coord<number>.txt"; its trace goes to Log at level 701.
+  void drawCoordinationGraph();
+  // One numeric trace line of the agent, the ball and every player in Log; -10 marks a value not
+  // known well enough. OBJECT_ILLEGAL leaves the agent's fields out.
+  void logObjectInformation(int iLogLevel, ObjectT objAgent);
 
   // ---------------------------------------------------------------------------------- output
   void show(std::ostream &os) const;
@@ -554,6 +564,11 @@ class WorldModel {
   bool isSide(SideT s) const { return sideSide == s; }
   PlayModeT modeOf(PlayModeT pm) const { return pm == PM_ILLEGAL ? playMode : pm; }
   bool isLeftRight(PlayModeT pm, PlayModeT pmLeft, PlayModeT pmRight, bool bUs) const;
+  // The agent's drawing colour; grey until the agent knows its number.
+  const char *getAgentColor() const;
+  VecPosition toViewer(VecPosition pos) const;
+  // The drawings that end every update: fastest players (460), coordination (701), offside (602).
+  void logUpdateDrawings();
 
   // Configuration links (not owned).
   ServerSettings *SS;

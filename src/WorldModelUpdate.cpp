@@ -158,6 +158,7 @@ bool WorldModel::updateAll() {
     }
   }
 
+  if (Log.isInLogLevel(456)) logObjectInformation(456, getAgentObjectType());
   if (bSeeUpdated) Log.logWithTime(3, "  finished update_all see; start determining action");
   if (bSenseUpdated)
     Log.logWithTime(3, "  finished update_all sense;start determining action");
@@ -180,6 +181,7 @@ bool WorldModel::updateAll() {
     show(OBJECT_BALL, os);
     Log.log(556, "%s", os.str().c_str());
   }
+  logUpdateDrawings();
   return bReturn;
 }
 

@@ -13,6 +13,7 @@
 #include "ActHandler.h"
 #include "Connection.h"
 #include "Formations.h"
+#include "Logger.h"
 #include "Player.h"
 #include "PlayerSettings.h"
 #include "ServerSettings.h"
@@ -365,6 +366,51 @@ TEST(PlayerTest, FrozenPlayTurnsToTheBallAndPenaltyRunsNoRole) {
     rig.wm.processRecvThink(true);
     loop.join();
   }
+}
+
+// The drawing step of the main loop: every cycle, at each drawing level switched on, the players,
+// the ball with its path and the support line, each line headed by its cycle.
+TEST(PlayerTest, MainLoopDrawsAtTheDrawingLevelsSwitchedOn) {
+  PlayerRig rig;
+  rig.ss.setSynchMode(true);
+  rig.wm.setSide(SIDE_LEFT);
+  rig.wm.setPlayMode(PM_PLAY_ON);
+  auto *ball = static_cast<DynamicObject *>(rig.wm.getObjectPtrFromType(OBJECT_BALL));
+  ball->setGlobalPosition(VecPosition(4, 10), Time(1, 0));
+  ball->setGlobalVelocity(VecPosition(0, 0), Time(1, 0));
+  std::ostringstream draw;
+  LogDraw.setOutputStream(draw);
+  LogDraw.addLogLevel(37);
+  std::thread loop([&] { rig.player->mainLoop(); });
+  for (int iCycle = 1; iCycle <= 2; iCycle++) {
+    rig.wm.setLastSenseMessage(senseBody(iCycle, 8000).c_str());
+    rig.wm.setTimeLastSenseMessage(Time(iCycle, 0));
+    rig.wm.processRecvThink(true);
+    if (iCycle == 1) {
+      EXPECT_EQ(rig.sent(), "(clang (ver 8 8))");
+    }
+    // Whatever the agent does in the cycle, it ends with its answer.
+    std::string strSent;
+    for (int i = 0; i < 5 && strSent != "(done)"; i++) strSent = rig.sent();
+    EXPECT_EQ(strSent, "(done)");
+  }
+  std::string strQuit = "q";
+  rig.player->executeStringCommand(strQuit.data());
+  rig.wm.processRecvThink(true);
+  loop.join();
+  LogDraw.setOutputStream(std::cout);
+
+  std::istringstream is(draw.str());
+  std::vector<std::string> ballLines;
+  for (std::string s; std::getline(is, s);) {
+    EXPECT_NE(s.find("_2D_ "), std::string::npos) << s;
+    if (s.find("_2D_ CIRCLE col=ff0000 (4.00,-10.00,0.3) ; LINE") != std::string::npos)
+      ballLines.push_back(s.substr(0, s.find("_2D_")));
+  }
+  // The last pass ends on the quit without a new cycle, so it draws cycle 2 once more.
+  ASSERT_GE(ballLines.size(), 2u) << draw.str();
+  EXPECT_EQ(ballLines[0], " 1: ");
+  EXPECT_EQ(ballLines[1], " 2: ");
 }
 
 // ----------------------------------------------------------------- the agent process end to end

@@ -54,7 +54,7 @@ TEST(GameLogTest, OneLinePerStepWithTheCyclesCommandsAndASummary) {
   for (const std::string &l : lines) {
     if (l.find("\"cmds\":[\"(turn 10)(done)\"]") == std::string::npos) continue;
     turnSeen = true;
-    EXPECT_NE(l.find("{\"side\":\"l\",\"unum\":1,\"x\":-10.00,\"y\":0.00,\"vx\":0.000,\"vy\":0.000,\"body\":0.0,"
+    EXPECT_NE(l.find("{\"side\":\"l\",\"unum\":1,\"type\":0,\"x\":-10.00,\"y\":0.00,\"vx\":0.000,\"vy\":0.000,\"body\":0.0,"
                      "\"neck\":0.0,\"stamina\":8000,"),
               std::string::npos)
         << "the line shows the state the command was sent in: " << l;

@@ -18,11 +18,11 @@ TEST(HandshakeTest, InitRepliesInOrderFromOneDedicatedPort) {
     ports.push_back(from);
     if (m.compare(0, 11, "(sense_body") == 0) break;
   }
-  ASSERT_EQ(msgs.size(), 1u + 1 + 1 + 7 + 1);
+  ASSERT_EQ(msgs.size(), 1u + 1 + 1 + 18 + 1);
   EXPECT_EQ(msgs[0], "(init l 1 before_kick_off)");
   EXPECT_EQ(msgs[1].compare(0, 14, "(server_param "), 0);
   EXPECT_EQ(msgs[2].compare(0, 14, "(player_param "), 0);
-  for (int i = 0; i < 7; ++i)
+  for (int i = 0; i < 18; ++i)
     EXPECT_EQ(msgs[3 + i].compare(0, 19 + (i > 9), "(player_type (id " + std::to_string(i) + ")"), 0) << msgs[3 + i];
   EXPECT_EQ(msgs.back().compare(0, 14, "(sense_body 0 "), 0);
   for (int p : ports) {

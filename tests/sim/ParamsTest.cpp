@@ -44,7 +44,7 @@ TEST(ParamsTest, TypeZeroRepeatsTheServerParameters) {
   Settings s;
   Rng rng(1);
   std::vector<HeteroType> types = generateTypes(s, rng);
-  ASSERT_EQ(types.size(), 7u);
+  ASSERT_EQ(types.size(), 18u);
   EXPECT_EQ(types[0].message(),
             "(player_type (id 0)(player_speed_max 1.05)(stamina_inc_max 45)(player_decay 0.4)(inertia_moment 5)"
             "(dash_power_rate 0.006)(player_size 0.3)(kickable_margin 0.7)(kick_rand 0.1)(extra_stamina 50)"

@@ -92,7 +92,9 @@ TEST(RefereeTest, GoalScoreAndKickOffOfTheTeamThatConceded) {
   int t = sim.world.time;
   words = sim.steps(49);
   EXPECT_EQ(sim.world.time, t) << "the clock stands during the goal pause";
-  EXPECT_EQ(words, std::vector<std::string>{"kick_off_r"});
+  EXPECT_TRUE(words.empty()) << "the pause lasts 50 steps after the goal's";
+  EXPECT_EQ(sim.steps(1), std::vector<std::string>{"kick_off_r"});
+  EXPECT_EQ(sim.world.time, t + 1) << "the step that ends the pause moves the clock";
   EXPECT_EQ(sim.world.ball.pos.x, 0.0);
 }
 
@@ -148,6 +150,8 @@ TEST(RefereeTest, GoalKickOnlyEndsOutsideThePenaltyArea) {
   Player &keeper = sim.add(1, 1, 47.5, 9.16, 180, true);
   Player &striker = sim.add(0, 9, 40, 0);
   sim.setUp("now ball 47 9.16\nnow play_mode goal_kick_r\n");
+  EXPECT_EQ(striker.pos.x, 40.0) << "the area is cleared from the next step on";
+  sim.steps(1);
   EXPECT_LE(striker.pos.x, 36.0) << "opponents leave the penalty area";
   sim.words();
   sim.run(keeper, "(kick 100 0)");
@@ -302,6 +306,91 @@ TEST(RefereeTest, PenaltyShootOutOnRequest) {
   EXPECT_EQ(sim.referee.penaltyScore(1), 0);
 }
 
+TEST(RefereeTest, StuckBallIsDroppedWhereItLies) {
+  struct Case {
+    const char *what;
+    Vec2 vel;        // the ball's velocity after it is placed
+    int moveAt;      // step before which the ball is carried 4 m away, -1 for never
+    int dropAt;      // the step that drops it
+  };
+  const Case cases[] = {
+      {"a ball at rest", Vec2(0, 0), -1, 101},
+      {"a ball rolling out within the stuck area", Vec2(0.1, 0.05), -1, 101},
+      {"a ball carried away restarts the count", Vec2(0, 0), 50, 150},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    RefereeSim sim;
+    Player &near = sim.add(1, 4, 12, 10);
+    sim.world.ball.pos = Vec2(10, 10);
+    sim.world.ball.vel = c.vel;
+    for (int step = 1; step < c.dropAt; ++step) {
+      if (step == c.moveAt) sim.world.ball.pos += Vec2(4, 0);
+      ASSERT_TRUE(sim.steps(1).empty()) << "step " << step;
+      near.pos = sim.world.ball.pos + Vec2(2, 0);
+    }
+    EXPECT_EQ(sim.steps(1), (std::vector<std::string>{"drop_ball", "play_on"}));
+    EXPECT_GE((near.pos - sim.world.ball.pos).length(), 9.15 + 0.3 - 1e-9) << "players are cleared from the ball";
+  }
+}
+
+TEST(RefereeTest, FirstKickOffGivesEachTeamDistinctTypes) {
+  struct Case {
+    const char *what;
+    int goalie;           // uniform number of both goalies, 0 for none
+    int playerTypes;
+    bool assign;
+    int types[World::kTeamSize];  // of numbers 1 to 11 after the kick-off
+  };
+  const Case cases[] = {
+      {"goalie number 1", 1, 18, true, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10}},
+      {"the goalie goes first", 5, 18, true, {1, 2, 3, 4, 0, 5, 6, 7, 8, 9, 10}},
+      {"no goalie: number 1 keeps the default", 0, 18, true, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10}},
+      {"fewer types than players", 1, 7, true, {0, 1, 2, 3, 4, 5, 6, 0, 0, 0, 0}},
+      {"types switched off", 1, 18, false, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    RefereeSim sim(PM_BEFORE_KICK_OFF);
+    sim.settings.set("player_types", std::to_string(c.playerTypes));
+    sim.world.types = generateTypes(sim.settings, sim.rng);
+    sim.referee.setKickOffNow(true);
+    sim.referee.setAssignTypes(c.assign);
+    for (int side = 0; side < 2; ++side)
+      for (int u = 1; u <= World::kTeamSize; ++u) sim.add(side, u, side == 0 ? -3.0 * u : 3.0 * u, -20, 0, u == c.goalie);
+    sim.world.players[World::index(0, 2)].dEffort = 0.5;
+    EXPECT_EQ(sim.steps(1), std::vector<std::string>{"kick_off_l"});
+    std::vector<int> changed;
+    sim.referee.takeTypeChanges(&changed);
+    int nChanged = 0;
+    for (int side = 0; side < 2; ++side) {
+      for (int u = 1; u <= World::kTeamSize; ++u) {
+        const Player &p = sim.world.players[World::index(side, u)];
+        EXPECT_EQ(p.type.id, c.types[u - 1]) << p.sideLetter() << " " << u;
+        EXPECT_EQ(p.dEffort, p.type.effortMax) << "a new type starts fresh";
+        nChanged += p.type.id != 0;
+      }
+    }
+    EXPECT_EQ(static_cast<int>(changed.size()), nChanged) << "every player whose type changed is announced";
+  }
+}
+
+TEST(RefereeTest, LaterKickOffsKeepTheTypes) {
+  RefereeSim sim(PM_BEFORE_KICK_OFF);
+  sim.referee.setKickOffNow(true);
+  sim.settings.set("half_time", "1");
+  Player &a = sim.add(0, 1, -10, 0);
+  Player &b = sim.add(0, 2, -20, 0);
+  sim.steps(1);
+  EXPECT_EQ(b.type.id, 1);
+  b.type = sim.world.types[5];  // as a substitution would
+  ASSERT_TRUE(sim.stepUntil(PM_KICK_OFF_R, 40)) << "the second half";
+  std::vector<int> changed;
+  sim.referee.takeTypeChanges(&changed);
+  EXPECT_EQ(changed, std::vector<int>{World::index(0, 2)}) << "only the first kick-off gives out types";
+  EXPECT_EQ(a.type.id, 0);
+  EXPECT_EQ(b.type.id, 5);
+}
 TEST(RefereeTest, GoalOnlyWhereTheBallCrossesTheLineInsideThePosts) {
   // The posts stand at y = +-7.07 (goal_width / 2 + 0.06); the ball counts where its path
   // crosses x = +-(52.5 + ball_size), not where the step ends. The rolls off a post start

@@ -341,3 +341,46 @@ TEST(SessionTest, KickAndTurnResultsOverTheWire) {
   for (int i = 0; i < 4 && see.empty(); ++i) see = findMsg(a.cycle(), "(see ");
   EXPECT_NE(see.find("((f c) 10 -30 0 0)"), std::string::npos) << "the body turned by exactly 30: " << see;
 }
+
+TEST(SessionTest, FirstKickOffGivesOutPlayerTypesAndTellsEveryone) {
+  std::string log = ::testing::TempDir() + "types_" + std::to_string(::getpid()) + ".jsonl";
+  {
+    SimHarness sim({"--synch", "--no-noise", "--kick-off-now", "--game-log", log});
+    ASSERT_TRUE(sim.ok());
+    TestClient l1, l2, r1, r2;
+    std::vector<std::string> hs;
+    ASSERT_EQ(l1.init(sim.port(), "(init TeamA (version 11) (goalie))"), "(init l 1 before_kick_off)");
+    ASSERT_EQ(l2.init(sim.port(), "(init TeamA (version 11))", &hs), "(init l 2 before_kick_off)");
+    ASSERT_EQ(r1.init(sim.port(), "(init TeamB (version 11))"), "(init r 1 before_kick_off)");
+    ASSERT_EQ(r2.init(sim.port(), "(init TeamB (version 11))"), "(init r 2 before_kick_off)");
+    std::vector<std::vector<std::string>> c = cycleAll({&l1, &l2, &r1, &r2});
+    auto changes = [](const std::vector<std::string> &msgs) {
+      std::vector<std::string> out;
+      for (const std::string &m : msgs)
+        if (m.compare(0, 19, "(change_player_type") == 0) out.push_back(m);
+      return out;
+    };
+    // A team-mate learns the new type, an opponent only the number.
+    EXPECT_EQ(changes(c[0]), (std::vector<std::string>{"(change_player_type 2 1)", "(change_player_type 2)"}));
+    EXPECT_EQ(changes(c[2]), (std::vector<std::string>{"(change_player_type 2)", "(change_player_type 2 1)"}));
+    EXPECT_NE(findMsg(c[1], "(hear 0 referee kick_off_l)"), "");
+    // The new type's values hold at once: number 2 starts with its type's effort.
+    ASSERT_GE(hs.size(), 5u);
+    double effortMax = field(hs[4], "effort_max");
+    ASSERT_LT(effortMax, 1.0) << hs[4];
+    EXPECT_NEAR(field(findMsg(c[1], "(sense_body"), "stamina", 1), effortMax, 1e-6);
+    // A player who reconnects is told the types given out.
+    TestClient again;
+    ASSERT_EQ(again.init(sim.port(), "(reconnect TeamB 2)"), "(reconnect r kick_off_l)");
+    EXPECT_EQ(again.waitFor("(change_player_type"), "(change_player_type 2)");
+    EXPECT_EQ(again.waitFor("(change_player_type"), "(change_player_type 2 1)");
+    cycleAll({&l1, &l2, &r1, &again});
+  }
+  std::ifstream in(log);
+  std::string line, last;
+  while (std::getline(in, line))
+    if (line.find("\"step\"") != std::string::npos) last = line;
+  std::remove(log.c_str());
+  EXPECT_NE(last.find("{\"side\":\"l\",\"unum\":1,\"goalie\":true,\"type\":0,"), std::string::npos) << last;
+  EXPECT_NE(last.find("{\"side\":\"r\",\"unum\":2,\"type\":1,"), std::string::npos) << "the game log keeps each type";
+}

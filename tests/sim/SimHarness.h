@@ -153,7 +153,7 @@ class TestClient {
  private:
   int m_fd = -1;
   int m_serverPort = 0;
-  int m_types = 7;
+  int m_types = 18;
 };
 
 // First message of a cycle's list that starts with prefix, or "".

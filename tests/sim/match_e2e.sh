@@ -69,6 +69,15 @@ head -n -1 "$log" | awk -v H=$((cycles / 2)) -v LAST="$cycles" '
   END { if (!bad && phase != 4) { print "FAIL: play modes reached phase " phase " of 4" > "/dev/stderr"; exit 1 } }
 ' || fail "game log"
 
+# The first kick-off gave players 1 to 11 of each team the player types 0 to 10.
+last="$(tail -n 2 "$log" | head -n 1)"
+for side in l r; do
+  for u in $(seq 1 11); do
+    grep -Eq "\{\"side\":\"$side\",\"unum\":$u,(\"goalie\":true,)?\"type\":$((u - 1))," <<<"$last" ||
+      fail "player $side $u should play type $((u - 1))"
+  done
+done
+
 # Agents that run their main loop answer every (think): then all 22 must have played, and each
 # must have logged its init answer (level 1 logs every received message). Agents that leave
 # right after registering show only in the simulator's count of registered players, above.

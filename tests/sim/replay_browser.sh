@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The replay page in a real browser: made from a small game log, opened from a file by headless
-# Chromium at a chosen cycle, its screenshot must show the ball where the log puts it.
+# Chromium at a chosen cycle, its screenshot must show the ball where the log puts it, and an
+# agent's drawing of that cycle where its drawing log puts it unless the drawings are switched off.
 #
 #   replay_browser.sh REPLAY_TOOL
 #
@@ -38,7 +39,15 @@ player() { printf '{"side":"%s","unum":%d,"x":%s,"y":%s,"vx":0,"vy":0,"body":%s,
   done
   echo '{"result":"Tarvilo 1 - 0 \u003c/script>","left":"Tarvilo","right":"\u003c/script>\u003cb>Rival","score":[1,0],"cycles":20,"complete":true}'
 } >"$work/game.jsonl"
-"$tool" "$work/game.jsonl" "$work/replay.html" >/dev/null
+# An agent's drawing log (the left team's view, y upwards): a circle in cycle 10, a line in
+# cycle 0 that must not show in cycle 10, and commands the viewer cannot read.
+cat >"$work/draw.log" <<'LOG'
+ 0: _2D_ LINE col=ff00ff (-50.00,30.00,50.00,-30.00) ;
+ 10: _2D_ CIRCLE col=ff00ff (20.00,-10.00,3.000000) ;
+ 10: _2D_ LINE col=ff00ff (1,2) ; CIRCLE col=zz (0,0,1) ;
+not a drawing
+LOG
+"$tool" --draw "$work/draw.log" "$work/game.jsonl" "$work/replay.html" >/dev/null
 
 shoot() {  # shoot FRAGMENT PNG
   timeout 60 "$browser" --headless --no-sandbox --disable-gpu --disable-background-networking \
@@ -53,59 +62,14 @@ shoot() {  # shoot FRAGMENT PNG
 }
 shoot cycle=10 cycle10.png
 shoot step=2 step2.png
+shoot 'cycle=10&draw=0' nodraw.png
 [ -z "${REPLAY_SHOTS_DIR:-}" ] || cp "$work"/*.png "$REPLAY_SHOTS_DIR"/
 
-# The page draws 10 pixels a metre, 40 pixels from the canvas corner to the field's, the canvas
-# at the page's corner; the ball is the only pure white on the canvas.
-python3 - "$work/cycle10.png" -30.5 20.25 "$work/step2.png" 41.2 -12.8 <<'PY'
-import struct, sys, zlib
-
-def pixels(path):
-    data = open(path, 'rb').read()
-    assert data[:8] == b'\x89PNG\r\n\x1a\n', 'not a PNG'
-    pos, idat, w = 8, b'', 0
-    while pos < len(data):
-        n, kind = struct.unpack('>I4s', data[pos:pos + 8])
-        body = data[pos + 8:pos + 8 + n]
-        if kind == b'IHDR':
-            w, h, depth, ctype = struct.unpack('>IIBB', body[:10])
-            assert depth == 8 and ctype in (2, 6), 'unexpected PNG format'
-            bpp = 3 if ctype == 2 else 4
-        elif kind == b'IDAT':
-            idat += body
-        pos += 12 + n
-    raw, stride, rows, prev = zlib.decompress(idat), w * bpp, [], bytearray(w * bpp)
-    for y in range(h):
-        f, line = raw[y * (stride + 1)], bytearray(raw[y * (stride + 1) + 1:(y + 1) * (stride + 1)])
-        for i in range(stride):
-            a = line[i - bpp] if i >= bpp else 0
-            b, c = prev[i], prev[i - bpp] if i >= bpp else 0
-            if f == 1: line[i] = (line[i] + a) & 255
-            elif f == 2: line[i] = (line[i] + b) & 255
-            elif f == 3: line[i] = (line[i] + (a + b) // 2) & 255
-            elif f == 4:
-                p = a + b - c
-                pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
-                line[i] = (line[i] + (a if pa <= pb and pa <= pc else b if pb <= pc else c)) & 255
-        rows.append(line)
-        prev = line
-    return w, h, bpp, rows
-
-ok = True
-for path, x, y in zip(sys.argv[1::3], sys.argv[2::3], sys.argv[3::3]):
-    w, h, bpp, rows = pixels(path)
-    # The field's canvas only: the browser's own controls below it are white too.
-    white = [(i, j) for j in range(min(h, 760)) for i in range(min(w, 1130))
-             if rows[j][i * bpp] == 255 and rows[j][i * bpp + 1] == 255 and rows[j][i * bpp + 2] == 255]
-    want = (40 + (float(x) + 52.5) * 10, 40 + (float(y) + 34) * 10)
-    if not white:
-        print('FAIL: %s: no ball drawn' % path); ok = False; continue
-    cx = sum(p[0] for p in white) / len(white)
-    cy = sum(p[1] for p in white) / len(white)
-    spread = max(max(abs(p[0] - cx), abs(p[1] - cy)) for p in white)
-    print('%s: ball at (%.1f, %.1f) px, %d pixels; the log says (%.1f, %.1f)' % (path, cx, cy, len(white), want[0], want[1]))
-    if abs(cx - want[0]) > 2 or abs(cy - want[1]) > 2 or spread > 6:
-        print('FAIL: %s: the ball is not where the log puts it' % path); ok = False
-sys.exit(0 if ok else 1)
-PY
-echo "replay_browser: the ball is drawn where the log says"
+# The ball is the only pure white on the canvas, the agent's drawing the only magenta.
+shots="$(dirname "${BASH_SOURCE[0]}")/screenshot.py"
+python3 "$shots" at "$work/cycle10.png" ffffff -30.5 20.25 2 6
+python3 "$shots" at "$work/step2.png" ffffff 41.2 -12.8 2 6
+# The circle of radius 3 m around (20, 10) in the field's frame; nothing of cycle 0's line.
+python3 "$shots" at "$work/cycle10.png" ff00ff 20 10 2 32
+python3 "$shots" none "$work/nodraw.png" ff00ff
+echo "replay_browser: the ball and the drawing are where the logs say; the switch hides the drawing"

@@ -1,9 +1,14 @@
-// tarvilo_replay GAME_LOG OUT.html
+// tarvilo_replay [--draw DRAWING_LOG]... GAME_LOG OUT.html
 //
 // Makes one self-contained HTML page from a game log of tarvilo_sim: the field, the players with
 // their numbers and view directions, the ball, the play mode and the score, with play, pause, a
 // speed choice and a slider over every step. The page needs no network and opens from a file.
-// A fragment picks the first moment shown, paused: replay.html#cycle=120 or replay.html#step=400.
+// A fragment picks the first moment shown, paused: replay.html#cycle=120 or replay.html#step=400;
+// "&draw=0" adds that the agents' drawings start hidden.
+//
+// Each --draw names an agent's drawing log; its lines and circles are drawn over the field at
+// their cycles, so that what an agent believed and planned shows beside what happened. A switch
+// on the page shows or hides them, and a choice picks one agent's drawings or all.
 //
 // The log's lines go into the page as they are, in a plain-text script block that the page's own
 // code parses line by line. Every '<' becomes the JSON escape \u003c, so no line can end the block
@@ -11,6 +16,9 @@
 #include <fstream>
 #include <iostream>
 #include <string>
+#include <vector>
+
+#include "DrawingLog.h"
 
 namespace {
 
@@ -31,12 +39,19 @@ body { margin: 0; background: #202830; color: #e8e8e8; font: 14px sans-serif; }
 <select id="speed" title="speed">
 <option value="100">1x</option><option value="50">2x</option><option value="20" selected>5x</option><option value="5">20x</option>
 </select>
+<label id="drawbox" hidden><input id="drawon" type="checkbox" checked> drawings</label>
+<select id="drawwho" title="whose drawings" hidden></select>
 <span id="info"></span>
 </div>
 <script type="text/plain" id="log">
 )";
 
-const char *kTail = R"(</script>
+const char *kDrawHead = R"(</script>
+<script type="application/json" id="draw">
+)";
+
+const char *kTail = R"(
+</script>
 <script>
 (function () {
   'use strict';
@@ -51,6 +66,17 @@ const char *kTail = R"(</script>
     if (o && typeof o.step === 'number') frames.push(o);
     else if (o && o.result !== undefined) summary = o;
   });
+  var draws = { colors: [], logs: [] };
+  try { draws = JSON.parse(document.getElementById('draw').textContent); } catch (e) {}
+  var drawOn = document.getElementById('drawon'), drawWho = document.getElementById('drawwho');
+  if (draws.logs.length) {
+    document.getElementById('drawbox').hidden = false;
+    if (draws.logs.length > 1) {
+      drawWho.hidden = false;
+      drawWho.add(new Option('all agents', 'all'));
+    }
+    draws.logs.forEach(function (l, i) { drawWho.add(new Option(l.name, String(i))); });
+  }
   var names = [summary && summary.left ? summary.left : 'Left', summary && summary.right ? summary.right : 'Right'];
   var canvas = document.getElementById('field'), g = canvas.getContext('2d');
   var slider = document.getElementById('slider'), info = document.getElementById('info');
@@ -105,6 +131,22 @@ const char *kTail = R"(</script>
     g.fillText(String(num(p.unum)), x, y + 0.5);
   }
 
+  // An agent draws in the left team's view with y upwards; the field here has y downwards.
+  function drawAgents(cycle) {
+    if (!drawOn.checked) return;
+    g.lineWidth = 1.5;
+    draws.logs.forEach(function (l, i) {
+      if (drawWho.value !== 'all' && drawWho.value !== String(i)) return;
+      (l.cycles[cycle] || []).forEach(function (s) {
+        g.strokeStyle = '#' + (draws.colors[s[0]] || 'ffffff');
+        g.beginPath();
+        if (s.length === 4) g.arc(px(s[1]), py(-s[2]), Math.max(0.5, s[3] * S), 0, 2 * Math.PI);
+        else { g.moveTo(px(s[1]), py(-s[2])); g.lineTo(px(s[3]), py(-s[4])); }
+        g.stroke();
+      });
+    });
+  }
+
   function show(i) {
     if (!frames.length) {
       drawField();
@@ -120,6 +162,7 @@ const char *kTail = R"(</script>
     g.strokeStyle = '#000000';
     g.lineWidth = 1;
     g.beginPath(); g.arc(px(num(b.x)), py(num(b.y)), 5, 0, 2 * Math.PI); g.fill(); g.stroke();
+    drawAgents(num(f.cycle));
     var score = f.score || [0, 0];
     var text = names[0] + ' ' + num(score[0]) + ' - ' + num(score[1]) + ' ' + names[1] + '    cycle ' + num(f.cycle) +
                '    ' + String(f.mode);
@@ -150,9 +193,27 @@ const char *kTail = R"(</script>
   });
   slider.addEventListener('input', function () { stop(); show(Number(slider.value)); });
 
-  // #cycle=N shows the first step of cycle N, #step=N that step.
+  // Hovering over a player names it with its player type.
+  canvas.addEventListener('mousemove', function (e) {
+    var r = canvas.getBoundingClientRect(), f = frames[cur], tip = '';
+    ((f && f.players) || []).forEach(function (p) {
+      var dx = px(num(p.x)) - (e.clientX - r.left), dy = py(num(p.y)) - (e.clientY - r.top);
+      if (dx * dx + dy * dy <= 100)
+        tip = names[p.side === 'l' ? 0 : 1] + ' ' + num(p.unum) + (p.goalie ? ' (goalie)' : '') + ', player type ' + num(p.type);
+    });
+    canvas.title = tip;
+  });
+
+  drawOn.addEventListener('change', function () { show(cur); });
+  drawWho.addEventListener('change', function () { show(cur); });
+  window.addEventListener('keydown', function (e) {
+    if (e.key === 'd' && draws.logs.length) { drawOn.checked = !drawOn.checked; show(cur); }
+  });
+
+  // #cycle=N shows the first step of cycle N, #step=N that step; &draw=0 hides the drawings.
   function fromHash() {
-    var m = /^#(cycle|step)=(\d+)$/.exec(location.hash);
+    if (/[#&]draw=0\b/.test(location.hash)) drawOn.checked = false;
+    var m = /^#(cycle|step)=(\d+)/.exec(location.hash);
     if (!m) return 0;
     var n = Number(m[2]);
     for (var k = 0; k < frames.length; ++k)
@@ -169,18 +230,61 @@ const char *kTail = R"(</script>
 }  // namespace
 
 int main(int argc, char **argv) {
-  if (argc != 3) {
-    std::cerr << "usage: tarvilo_replay GAME_LOG OUT.html\n";
+  const char *usage = "usage: tarvilo_replay [--draw DRAWING_LOG]... GAME_LOG OUT.html\n";
+  std::vector<std::string> files, drawFiles;
+  for (int i = 1; i < argc; ++i) {
+    std::string arg = argv[i];
+    if (arg == "--draw") {
+      if (i + 1 >= argc) {
+        std::cerr << usage;
+        return 2;
+      }
+      drawFiles.push_back(argv[++i]);
+    } else if (arg == "-h" || arg == "--help") {
+      std::cout << usage;
+      return 0;
+    } else {
+      files.push_back(arg);
+    }
+  }
+  if (files.size() != 2) {
+    std::cerr << usage;
     return 2;
   }
-  std::ifstream in(argv[1]);
+  std::vector<DrawingLog> drawings;
+  for (const std::string &strFile : drawFiles) {
+    std::ifstream is(strFile);
+    if (!is) {
+      std::cerr << "(replay) cannot read drawing log " << strFile << "\n";
+      return 1;
+    }
+    DrawingLog log;
+    // The folder names the team when match.sh wrote it: Tarvilo/draw_7.log.
+    std::size_t iSlash = strFile.find_last_of('/');
+    std::size_t iDir = iSlash == std::string::npos || iSlash == 0
+                           ? std::string::npos
+                           : strFile.find_last_of('/', iSlash - 1);
+    log.strName = iDir == std::string::npos ? strFile : strFile.substr(iDir + 1);
+    long lShapes = readDrawingLog(is, &log);
+    if (is.bad()) {
+      std::cerr << "(replay) error reading drawing log " << strFile << "\n";
+      return 1;
+    }
+    std::cout << "drawing log " << strFile << ": " << lShapes << " shapes in "
+              << log.cycles.size() << " cycles";
+    if (log.lSkipped > 0) std::cout << ", " << log.lSkipped << " unreadable commands passed over";
+    std::cout << "\n";
+    drawings.push_back(std::move(log));
+  }
+
+  std::ifstream in(files[0]);
   if (!in) {
-    std::cerr << "(replay) cannot read " << argv[1] << "\n";
+    std::cerr << "(replay) cannot read " << files[0] << "\n";
     return 1;
   }
-  std::ofstream out(argv[2], std::ios::out | std::ios::trunc);
+  std::ofstream out(files[1], std::ios::out | std::ios::trunc);
   if (!out) {
-    std::cerr << "(replay) cannot write " << argv[2] << "\n";
+    std::cerr << "(replay) cannot write " << files[1] << "\n";
     return 1;
   }
   out << kHead;
@@ -196,15 +300,15 @@ int main(int argc, char **argv) {
     ++lines;
   }
   if (in.bad()) {
-    std::cerr << "(replay) error reading " << argv[1] << "\n";
+    std::cerr << "(replay) error reading " << files[0] << "\n";
     return 1;
   }
-  out << kTail;
+  out << kDrawHead << drawingLogsToJson(drawings) << kTail;
   out.close();
   if (!out) {
-    std::cerr << "(replay) error writing " << argv[2] << "\n";
+    std::cerr << "(replay) error writing " << files[1] << "\n";
     return 1;
   }
-  std::cout << "replay of " << lines << " lines: " << argv[2] << "\n";
+  std::cout << "replay of " << lines << " lines: " << files[1] << "\n";
   return 0;
 }
