@@ -73,7 +73,11 @@ bool isPenaltyTaken(PlayModeT pm) {
 void Player::bolaParada(VecPosition posAgente, VecPosition posBola) {
   const VecPosition posEstrategica = WM->getStrategicPosition(-1, FT_ILLEGAL);
   if (WM->getConfidence(OBJECT_BALL) < PS->getBallConfThr()) {
+    // The neck looks where the body turns: turned towards a ball that is not where it was
+    // believed, it would keep the search from ever seeing it.
     ACT->putCommandInQueue(searchBall());
+    ACT->putCommandInQueue(alignNeckWithBody());
+    return;
   } else if (WM->isBallKickable()) {
     const VecPosition posChute = getMelhorChute(posAgente);
     ACT->putCommandInQueue(isChute(posAgente, posChute) ? melhorChute(posChute)
