@@ -22,6 +22,7 @@
 #   --swap-sides       the rival registers first and plays from the left
 #   --server HOST:PORT play on a running version-11 server instead of the built-in simulator; the
 #                      players end when it falls silent; no game log or replay is made here
+#   --rcg FILE         with --server: the replay is made from that server's game log FILE
 #   --no-build         use the programs as they are; do not configure or build
 #   --draw NR          our player NR of Tarvilo (TEAM:NR for another of our teams) writes a
 #                      drawing log that the replay overlays (may be repeated)
@@ -54,9 +55,10 @@ server=""
 draw_players=()
 draw_levels="1"
 draw_files=()
+rcg=""
 
 usage() {
-  sed -n '7,34p' "${BASH_SOURCE[0]}" | sed 's/^# \{0,1\}//'
+  sed -n '7,/^[^#]/{/^#/p}' "${BASH_SOURCE[0]}" | sed 's/^# \{0,1\}//'
 }
 need_value() {
   if [ "$2" -lt 2 ]; then
@@ -70,7 +72,7 @@ is_number() { [[ "$1" =~ ^[0-9]+$ ]]; }
 while [ $# -gt 0 ]; do
   case "$1" in
     --half-time | --synch-timeout | --seed | --out | --sim-arg | --sim | --player | --replay | \
-      --rival-cmd | --rival-team | --server | --draw | --draw-levels)
+      --rival-cmd | --rival-team | --server | --draw | --draw-levels | --rcg)
       need_value "$1" $#
       case "$1" in
         --rival-cmd) rival_cmd="$2" ;;
@@ -86,6 +88,7 @@ while [ $# -gt 0 ]; do
         --replay) replay="$2" ;;
         --draw) draw_players+=("$2") ;;
         --draw-levels) draw_levels="$2" ;;
+        --rcg) rcg="$2" ;;
       esac
       shift 2
       ;;
@@ -125,6 +128,10 @@ if ! [[ "$rival_team" =~ ^[A-Za-z0-9_-]{1,63}$ ]] || [ "$rival_team" = Tarvilo ]
 fi
 server_host=""
 server_port=""
+if [ -n "$rcg" ] && [ -z "$server" ]; then
+  echo "match.sh: --rcg names the game log of the server given with --server" >&2
+  exit 2
+fi
 if [ -n "$server" ]; then
   server_host="${server%:*}"
   server_port="${server##*:}"
@@ -226,7 +233,8 @@ else
   host=127.0.0.1
   port=""
   for _ in $(seq 1 100); do
-    port="$(sed -n 's/^tarvilo_sim: player port \([0-9]*\).*/\1/p' "$out/sim.out")"
+    # The simulator may not have created its output file yet.
+    port="$(sed -n 's/^tarvilo_sim: player port \([0-9]*\).*/\1/p' "$out/sim.out" 2>/dev/null || true)"
     [ -z "$port" ] || break
     kill -0 "$sim_pid" 2>/dev/null || break
     sleep 0.1
@@ -358,7 +366,11 @@ if [ -z "$server" ]; then
 
   # The simulator's last words: the result line, then its JSON summary; the statistics from the
   # game log join the summary.
-  result="$(grep -v -e '^cycle ' -e '^{' -e '^tarvilo_sim:' "$out/sim.out" | tail -n 1 || true)"
+  result="$(grep -v -e '^cycle ' -e '^{' -e '^tarvilo_sim:' -e '^Late cycles' -e '^Cycles with a command' \
+    "$out/sim.out" | tail -n 1 || true)"
+  # Per team, the cycles lost because a command came after the step (and, on a lossy or slow
+  # link, how often the players answered).
+  timing="$(grep -e '^Late cycles' -e '^Cycles with a command' "$out/sim.out" || true)"
   summary="$(grep '^{' "$out/sim.out" | tail -n 1 || true)"
   stats=""
   if [ -x "$stats_tool" ] && [ -s "$game_log" ]; then
@@ -366,6 +378,7 @@ if [ -z "$server" ]; then
   fi
   echo
   [ -z "$result" ] || echo "$result"
+  [ -z "$timing" ] || echo "$timing"
   if [ -n "$stats" ]; then
     echo "$stats" | grep -v '^{' || true
     summary="$(echo "$stats" | grep '^{' | tail -n 1)"
@@ -376,6 +389,18 @@ if [ -z "$server" ]; then
   fi
   echo "Game log: $game_log"
   [ -f "$replay_html" ] && echo "Replay:   $replay_html"
+fi
+# On an outside server the replay comes from that server's own game log, when it is named.
+if [ -n "$server" ] && [ -n "$rcg" ]; then
+  if [ ! -s "$rcg" ]; then
+    echo "match.sh: no game log at $rcg (the server writes it into its game_log_dir)" >&2
+  elif [ -x "$replay" ] &&
+    "$replay" "${draw_files[@]+"${draw_files[@]}"}" "$rcg" "$replay_html" >/dev/null; then
+    echo "Game log: $rcg"
+    echo "Replay:   $replay_html"
+  else
+    echo "match.sh: the replay could not be made from $rcg" >&2
+  fi
 fi
 [ "$crashed" -eq 0 ] || echo "$crashed player(s) crashed"
 if [ "$sim_status" -ne 0 ]; then

@@ -5,6 +5,7 @@
 #include <iostream>
 
 #include "Format.h"
+#include "Traffic.h"
 
 namespace {
 // Fixed decimals keep the lines short and their width predictable.
@@ -134,7 +135,8 @@ std::string GameLog::resultLine(const World &world) {
   return s;
 }
 
-std::string GameLog::summaryJson(const World &world, bool complete, const int *penalties) {
+std::string GameLog::summaryJson(const World &world, bool complete, const int *penalties,
+                                 const Traffic *traffic) {
   std::string o = "{\"result\":";
   std::string line = resultLine(world);
   appendString(o, line.data(), line.size());
@@ -165,6 +167,7 @@ std::string GameLog::summaryJson(const World &world, bool complete, const int *p
     fmt::appendInt(o, penalties[1]);
     o += ']';
   }
+  if (traffic != nullptr) traffic->appendJson(o, world);
   o += '}';
   return o;
 }

@@ -5,6 +5,8 @@
 
 #include "World.h"
 
+class Traffic;
+
 // The record of one match: one JSON line per simulation step with the cycle, the play mode,
 // the score, the ball and every connected player (side, number, player type, position, velocity,
 // body and neck, stamina, and the datagrams it sent in that cycle), then one summary line.
@@ -29,8 +31,10 @@ class GameLog {
   // The result as people read it: "Tarvilo 2 - 1 Rival".
   static std::string resultLine(const World &world);
   // {"result":..., "left":..., "right":..., "score":[l,r], "cycles":T, "registered":[l,r],
-  //  "complete":bool[, "penalties":[l,r]]}, registered counting the players who were given a number.
-  static std::string summaryJson(const World &world, bool complete, const int *penalties);
+  //  "complete":bool[, "penalties":[l,r]][, "players":[...]]}, registered counting the players who
+  //  were given a number; "players" holds each one's timing figures (Traffic) when traffic is given.
+  static std::string summaryJson(const World &world, bool complete, const int *penalties,
+                                 const Traffic *traffic = nullptr);
   // Appends s as a JSON string: quotes, backslashes, control and non-ASCII bytes and '<' are
   // escaped, so any client text stays one valid line and can sit inside an HTML script.
   static void appendString(std::string &out, const char *s, std::size_t len);

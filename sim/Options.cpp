@@ -34,6 +34,11 @@ const char *optionsHelp() {
          "  --exit-at-time-over  end the process when the match is over and print the result\n"
          "  --seed N             seed of the random generator and the player types (default: from the\n"
          "                       clock; 1 with --no-noise)\n"
+         "  --drop P             lose each datagram to or from a player with probability P (0 to 1);\n"
+         "                       registration (init or reconnect and its answer) is never lost\n"
+         "  --delay MS           hold each datagram to or from a player MS ms on average: uniformly\n"
+         "                       0.5 to 1.5 times MS, never overtaking an earlier one on the same\n"
+         "                       player's link; loss and delay are drawn from the seed, so runs repeat\n"
          "  --no-noise           switch motion, kick and turn noise off\n"
          "  --no-hetero          every player keeps the default player type (no types given out at\n"
          "                       the first kick-off)\n"
@@ -128,6 +133,21 @@ bool parseOptions(int argc, const char *const *argv, Options *opt, std::string *
       }
       opt->bSeed = true;
       opt->seed = static_cast<std::uint32_t>(n);
+    } else if (std::strcmp(a, "--drop") == 0) {
+      if (!value(&v)) return false;
+      double d = 0.0;
+      if (!parseNumber(v, &d) || !(d >= 0.0 && d <= 1.0)) {
+        *error = "bad drop probability (0 to 1)";
+        return false;
+      }
+      opt->dDrop = d;
+    } else if (std::strcmp(a, "--delay") == 0) {
+      if (!value(&v)) return false;
+      if (!intArg(v, 0, 10000, &n)) {
+        *error = "bad delay (0 to 10000 ms)";
+        return false;
+      }
+      opt->iDelayMs = static_cast<int>(n);
     } else if (std::strcmp(a, "--no-noise") == 0) {
       opt->bNoNoise = true;
     } else if (std::strcmp(a, "--no-hetero") == 0) {

@@ -19,6 +19,8 @@ struct Options {
   std::string gameLog;                  // game log file, "" for none
   int progressCycles = 0;               // print cycle and score every N cycles; 0: never
   bool bExitAtTimeOver = false;
+  double dDrop = 0.0;                   // chance that the link loses a datagram, either way
+  int iDelayMs = 0;                     // mean time the link holds a datagram
   std::vector<std::string> paramFiles;
   std::vector<std::string> params;       // "key=value", applied after the files
   std::vector<std::string> scenarioFiles;

@@ -13,6 +13,9 @@ const double kHalfLength = 52.5, kHalfWidth = 34.0;
 const double kPenaltyAreaX = 36.0, kPenaltyAreaY = 20.16;  // 16.5 m deep, 40.32 m wide
 const double kGoalAreaX = 47.0, kGoalAreaY = 9.16;         // 5.5 m deep, 18.32 m wide
 const double kKeepAway = 9.15;
+// The real server clears players a hair beyond the keep-away circle, except when it lines them up
+// for a kick-off: so a player put on the circle at the kick-off moves out by this much a step later.
+const double kClearMargin = 1e-5;
 // The real server's kick-off after a goal comes on the 51st step of goal_l / goal_r.
 const int kGoalPause = 51;
 const int kFaultPause = 30;  // steps of offside, back pass and the other fault pauses
@@ -77,7 +80,7 @@ void Referee::setPlayMode(PlayMode pm) {
     m_bIndirect = pm == PM_INDIRECT_FREE_KICK_L || pm == PM_INDIRECT_FREE_KICK_R;
     m_restartBall = m_world.ball.pos;
     // The real server clears the penalty area for a goal kick only from the next step on.
-    if (!isGoalKick(pm)) keepAway();
+    if (!isGoalKick(pm)) keepAway(true);
   }
 }
 
@@ -289,7 +292,7 @@ void Referee::afterStep() {
     } else if (m_iModeSteps >= m_settings.dropBallTime) {
       dropBall();
     } else {
-      keepAway();
+      keepAway(false);
     }
   }
 }
@@ -361,7 +364,7 @@ void Referee::dropBall() {
   if (std::fabs(b.x) > kPenaltyAreaX && std::fabs(b.y) < kPenaltyAreaY) b.x = b.x < 0.0 ? -(kPenaltyAreaX - 1e-3) : kPenaltyAreaX - 1e-3;
   placeBall(b);
   setPlayMode(PM_DROP_BALL);
-  for (int side = 0; side < 2; ++side) keepOutOfCircle(side, b, kKeepAway);
+  for (int side = 0; side < 2; ++side) keepOutOfCircle(side, b, kKeepAway + kClearMargin);
   setPlayMode(PM_PLAY_ON);
 }
 
@@ -397,17 +400,17 @@ void Referee::endMatch(const char *word) {
 
 // ---- keeping players away -------------------------------------------------------------------
 
-void Referee::keepAway() {
+void Referee::keepAway(bool atChange) {
   const PlayMode pm = m_world.playMode;
   const int taker = sideOfMode(pm);
   if (taker < 0) return;
   if (pm == PM_KICK_OFF_L || pm == PM_KICK_OFF_R) {
     if (m_settings.useOffside && m_settings.forbidKickOffOffside) ownHalves(false);
-    keepOutOfCircle(1 - taker, Vec2(), kKeepAway);
+    keepOutOfCircle(1 - taker, Vec2(), kKeepAway + (atChange ? 0.0 : kClearMargin));
   } else if (isGoalKick(pm)) {
     keepOutOfPenaltyArea(taker);
   } else {
-    keepOutOfCircle(1 - taker, m_world.ball.pos, kKeepAway);
+    keepOutOfCircle(1 - taker, m_world.ball.pos, kKeepAway + kClearMargin);
   }
 }
 

@@ -69,7 +69,9 @@ class Referee {
   bool checkStuckBall();
   void dropBall();
   void restartAfterPause();
-  void keepAway();
+  // Keeps the team that does not take the restart away from the ball; atChange: the restart
+  // has just been awarded.
+  void keepAway(bool atChange);
   // Moves the side's players out to distance (plus each one's size) from centre.
   void keepOutOfCircle(int side, const Vec2 &centre, double distance);
   void keepOutOfPenaltyArea(int side);

@@ -4,6 +4,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <iostream>
@@ -17,6 +18,24 @@
 namespace {
 const std::size_t kMaxDatagram = 8192;  // the real server reads at most this much
 const int kLoopStepMs = 10;
+const int kLateStepMs = 10;  // a real-time step this much after its time is reported
+
+// A command that plays: the body, the neck, the view, the voice, the arm and the attention, not
+// the settings of the session (clang, ear, compression, ...) nor (done).
+bool playsTheGame(const std::vector<Command> &cmds) {
+  static const CommandKind kPlay[] = {CMD_DASH,        CMD_TURN,    CMD_TURN_NECK,  CMD_KICK,
+                                      CMD_CATCH,       CMD_TACKLE,  CMD_MOVE,       CMD_SAY,
+                                      CMD_CHANGE_VIEW, CMD_POINTTO, CMD_ATTENTIONTO};
+  for (const Command &c : cmds)
+    if (std::find(std::begin(kPlay), std::end(kPlay), c.kind) != std::end(kPlay)) return true;
+  return false;
+}
+
+bool hasDone(const std::vector<Command> &cmds) {
+  for (const Command &c : cmds)
+    if (c.kind == CMD_DONE) return true;
+  return false;
+}
 }  // namespace
 
 Server::Server(const Options &options)
@@ -92,6 +111,8 @@ bool Server::open() {
   // so that the player types and the chance outcomes are the same every time.
   std::uint32_t seed = m_options.bSeed ? m_options.seed : (m_options.bNoNoise ? 1u : std::random_device{}());
   m_rng.seed(seed);
+  m_link.configure(m_options.dDrop, m_options.iDelayMs, seed);
+  m_traffic.setStepMs(m_settings.simulatorStep);
   m_rng.setNoise(!m_options.bNoNoise);
   // Clients are told what was actually used: the bound port and the seed of the types.
   m_settings.set("port", std::to_string(m_port));
@@ -133,6 +154,11 @@ void Server::run() {
     }
     serveUntil(due, false);
     m_ms += kLoopStepMs;
+    if (m_ms % m_settings.simulatorStep == 0) {
+      const double lateMs = std::chrono::duration<double, std::milli>(clock::now() - due).count();
+      m_dLatestStepMs = std::max(m_dLatestStepMs, lateMs);
+      if (lateMs > kLateStepMs) ++m_iLateSteps;
+    }
     scheduleTick();
   }
   if (!m_bFinished) finishMatch(false);
@@ -165,6 +191,7 @@ void Server::scheduleTick() {
 
 void Server::doStep() {
   if (m_bMatchOver) return;
+  m_traffic.step(m_world, m_settings.synchMode, std::chrono::steady_clock::now());
   m_gameLog.writeCycle(m_world);
   m_physics.step();
   applyScenario();
@@ -181,7 +208,7 @@ void Server::doStep() {
     if (!m_world.players[i].bConnected) continue;
     m_buf.clear();
     appendSenseBody(m_world.players[i], m_world.time, &m_buf);
-    sendTo(i, m_buf);
+    m_traffic.senseBodySent(i, sendTo(i, m_buf));
     if (m_settings.fullstate[m_world.players[i].iSide]) {
       m_buf.clear();
       appendFullState(m_world, m_world.players[i], &m_buf);
@@ -200,12 +227,20 @@ void Server::finishMatch(bool complete) {
   m_bFinished = true;
   const bool shootOut = m_referee.shootOutPlayed();
   const int pens[2] = {m_referee.penaltyScore(0), m_referee.penaltyScore(1)};
-  std::string summary = GameLog::summaryJson(m_world, complete, shootOut ? pens : nullptr);
+  std::string summary = GameLog::summaryJson(m_world, complete, shootOut ? pens : nullptr, &m_traffic);
   if (m_gameLog.isOpen()) {
     m_gameLog.writeCycle(m_world);
     m_gameLog.finish(summary);
   }
   if (!m_options.bExitAtTimeOver && m_options.gameLog.empty()) return;
+  // The figures of the players' timing come first: the result stays the last line before the
+  // summary, where scripts look for it.
+  std::cout << m_traffic.lateLine(m_world);
+  if (!m_settings.synchMode && m_iLateSteps > 0)
+    std::cout << "; the simulator began " << m_iLateSteps << " steps over " << kLateStepMs
+              << " ms late (the latest " << static_cast<int>(m_dLatestStepMs) << " ms)";
+  std::cout << "\n";
+  if (!m_link.isPerfect()) std::cout << m_traffic.answerLine(m_world) << "\n";
   std::cout << (complete ? "" : "Match stopped at cycle " + std::to_string(m_world.time) + ": ")
             << GameLog::resultLine(m_world);
   if (shootOut) std::cout << " (penalties " << pens[0] << " - " << pens[1] << ")";
@@ -220,7 +255,7 @@ void Server::visualTick() {
     p.iSeeTicks = 0;
     m_buf.clear();
     m_vision.see(p, &m_buf);
-    sendTo(i, m_buf);
+    m_traffic.seeSent(i, sendTo(i, m_buf), std::chrono::steady_clock::now());
   }
 }
 
@@ -229,7 +264,7 @@ bool Server::allDone() const {
   for (const Player &p : m_world.players) {
     if (!p.bConnected) continue;
     ++connected;
-    if (!p.bDone) return false;
+    if (!p.bDone && !m_bAnswerLost[&p - m_world.players]) return false;
   }
   return connected > 0;
 }
@@ -241,9 +276,12 @@ void Server::thinkAndWait() {
   if (m_world.time == 0) serveUntil(clock::now() + std::chrono::milliseconds(50), false);
   bool anyone = false;
   for (int i = 0; i < World::kMaxPlayers; ++i) {
+    m_bAnswerLost[i] = false;
     if (!m_world.players[i].bConnected) continue;
     anyone = true;
-    sendTo(i, "(think)");
+    const bool delivered = sendTo(i, "(think)");
+    m_traffic.thinkSent(i, delivered);
+    m_bAnswerLost[i] = !delivered;
   }
   // Once players have come and all gone there is nobody to wait for; before anyone came, the
   // wait is the time the players have to connect.
@@ -285,22 +323,32 @@ void Server::rebuildPoll() {
 
 void Server::serveUntil(std::chrono::steady_clock::time_point deadline, bool stopWhenAllDone) {
   using namespace std::chrono;
+  bool last = false;
   for (;;) {
+    releaseHeld();
     if (stopWhenAllDone && allDone()) return;
     if (m_stop.load()) return;
-    auto left = duration_cast<milliseconds>(deadline - steady_clock::now()).count();
-    if (left < 0) return;
+    const auto now = steady_clock::now();
+    auto left = duration_cast<milliseconds>(deadline - now).count();
+    // Past the deadline, what has arrived is still read once: a simulator that woke late must
+    // not push the players' commands into the next cycle.
+    if (left <= 0) {
+      if (last) return;
+      last = true;
+      left = 0;
+    }
+    // Short slices keep stop() responsive; a held datagram wakes the loop when it is due.
+    long long wait = left > 20 ? 20 : left;
+    Link::Clock::time_point due;
+    if (m_link.nextDue(&due))
+      wait = std::min(wait, std::max(0LL, duration_cast<milliseconds>(due - now).count() + 1LL));
     if (m_bPollDirty) rebuildPoll();
-    // Short slices keep stop() responsive.
-    int n = ::poll(m_poll.data(), m_poll.size(), static_cast<int>(left > 20 ? 20 : left));
+    int n = ::poll(m_poll.data(), m_poll.size(), static_cast<int>(wait));
     if (n < 0 && errno != EINTR) {
       std::cerr << "(Server::serveUntil) poll: " << std::strerror(errno) << "\n";
       return;
     }
-    if (n <= 0) {
-      if (left == 0) return;
-      continue;
-    }
+    if (n <= 0) continue;
     // Copy: handling a datagram may connect or drop clients and so rebuild the poll set.
     std::vector<std::pair<int, short>> ready;
     for (std::size_t k = 0; k < m_poll.size(); ++k)
@@ -329,7 +377,21 @@ void Server::readClient(int idx) {
   if (!m_clients[idx].isOpen()) return;
   ssize_t n = ::recv(m_clients[idx].fd(), m_recv.data(), kMaxDatagram, 0);
   if (n >= 0) {
-    handleCommands(idx, m_recv.data(), static_cast<std::size_t>(n));
+    const char *data = m_recv.data();
+    const std::size_t len = static_cast<std::size_t>(n);
+    m_peek.clear();
+    parseCommands(data, len, &m_peek);
+    m_traffic.arrived(idx, playsTheGame(m_peek));
+    const auto now = std::chrono::steady_clock::now();
+    Link::Clock::time_point due;
+    if (!m_link.pass(idx, Link::FROM_PLAYER, now, &due)) {
+      m_traffic.lost(idx, false);
+      if (hasDone(m_peek)) m_bAnswerLost[idx] = true;
+    } else if (due > now) {
+      m_link.hold(idx, Link::FROM_PLAYER, due, data, len);
+    } else {
+      handleCommands(idx, data, len);
+    }
   } else if (errno == ECONNREFUSED) {
     // The player's port is closed (its process ended): nobody waits for it any more.
     const Player &p = m_world.players[idx];
@@ -409,6 +471,8 @@ void Server::connectPlayer(const InitRequest &req, const sockaddr_in &from) {
   m_world.teamName[side] = req.team;
   Player &p = m_world.players[idx];
   p = Player();
+  m_link.forget(idx);
+  m_traffic.reset(idx);
   p.iSide = side;
   p.iUnum = unum;
   p.bUsed = p.bConnected = true;
@@ -464,13 +528,15 @@ void Server::reconnectPlayer(const InitRequest &req, const sockaddr_in &from) {
 }
 
 void Server::sendHandshake(int idx, const std::string &reply) {
-  sendTo(idx, reply);
-  sendTo(idx, m_serverParamMsg);
-  sendTo(idx, m_playerParamMsg);
-  for (const std::string &t : m_typeMsgs) sendTo(idx, t);
+  // Past the link: a player registers once and nobody repeats a lost answer.
+  const Client &c = m_clients[idx];
+  c.send(reply);
+  c.send(m_serverParamMsg);
+  c.send(m_playerParamMsg);
+  for (const std::string &t : m_typeMsgs) c.send(t);
   const Player &me = m_world.players[idx];
   for (const Player &o : m_world.players)
-    if (o.bUsed && o.type.id != 0) sendTo(idx, typeChangeMessage(o, me));
+    if (o.bUsed && o.type.id != 0) c.send(typeChangeMessage(o, me));
 }
 
 std::string Server::typeChangeMessage(const Player &changed, const Player &to) {
@@ -495,6 +561,7 @@ void Server::flushTypeChanges() {
 
 void Server::disconnect(int idx) {
   m_clients[idx].close();
+  m_link.forget(idx);
   Player &p = m_world.players[idx];
   p.bConnected = false;
   if (m_world.ball.iHolder == idx) m_world.ball.iHolder = -1;
@@ -512,6 +579,7 @@ void Server::handleCommands(int idx, const char *data, std::size_t len) {
   m_gameLog.addCommands(idx, data, len);
   m_cmds.clear();
   bool ok = parseCommands(data, len, &m_cmds);
+  if (playsTheGame(m_cmds)) m_traffic.delivered(idx, std::chrono::steady_clock::now());
   bool bye = false;
   for (const Command &c : m_cmds) {
     m_replies.clear();
@@ -524,7 +592,29 @@ void Server::handleCommands(int idx, const char *data, std::size_t len) {
   if (bye) disconnect(idx);
 }
 
-void Server::sendTo(int idx, const std::string &text) { m_clients[idx].send(text); }
+bool Server::sendTo(int idx, const std::string &text) {
+  if (m_link.isPerfect()) {
+    m_clients[idx].send(text);
+    return true;
+  }
+  const auto now = std::chrono::steady_clock::now();
+  Link::Clock::time_point due;
+  if (!m_link.pass(idx, Link::TO_PLAYER, now, &due)) {
+    m_traffic.lost(idx, true);
+    return false;
+  }
+  if (due > now) m_link.hold(idx, Link::TO_PLAYER, due, text.data(), text.size());
+  else m_clients[idx].send(text);
+  return true;
+}
+
+void Server::releaseHeld() {
+  m_link.release(std::chrono::steady_clock::now(),
+                 [this](int idx, Link::Direction dir, const std::string &text) {
+                   if (dir == Link::TO_PLAYER) m_clients[idx].send(text);
+                   else handleCommands(idx, text.data(), text.size());
+                 });
+}
 
 void Server::applyScenario() { m_scenario.applyDue(m_world, m_referee); }
 

@@ -11,12 +11,14 @@
 #include "Executor.h"
 #include "GameLog.h"
 #include "Hearing.h"
+#include "Link.h"
 #include "Options.h"
 #include "Physics.h"
 #include "Referee.h"
 #include "Rng.h"
 #include "Scenario.h"
 #include "Settings.h"
+#include "Traffic.h"
 #include "Vision.h"
 #include "World.h"
 
@@ -73,7 +75,10 @@ class Server {
 
   void sendHandshake(int idx, const std::string &reply);
   void replyFromPort(const sockaddr_in &to, const std::string &text);
-  void sendTo(int idx, const std::string &text);
+  // Sends through the link; false when the link lost the datagram.
+  bool sendTo(int idx, const std::string &text);
+  // Hands held datagrams that are due to their players and to the game.
+  void releaseHeld();
   void flushAnnouncements();
   void flushTypeChanges();
   static std::string typeChangeMessage(const Player &changed, const Player &to);
@@ -92,6 +97,13 @@ class Server {
   Executor m_executor;
   Scenario m_scenario;
   GameLog m_gameLog;
+  Link m_link;
+  Traffic m_traffic;
+  // Synchronous mode: the player's (think) or its (done) was lost on the link in this cycle, so
+  // no (done) will come; waiting for it would only stall the match until the time-out.
+  bool m_bAnswerLost[World::kMaxPlayers] = {};
+  int m_iLateSteps = 0;          // real time: steps that began over kLateStepMs after their time
+  double m_dLatestStepMs = 0.0;  // the most any step began after its time
   bool m_bMatchOver = false;
   bool m_bFinished = false;
   int m_iLastProgress = 0;       // cycle of the last progress line
@@ -120,5 +132,6 @@ class Server {
   std::string m_buf;             // message being built
   std::vector<char> m_recv;      // receive buffer
   std::vector<Command> m_cmds;
+  std::vector<Command> m_peek;   // commands of a datagram read before the link decides its fate
   std::vector<std::string> m_replies;
 };

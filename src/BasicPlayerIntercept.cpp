@@ -61,14 +61,17 @@ SoccerCommand BasicPlayer::intercept(bool isGoalie) {
   }
   Log.log(608, "start intercept, obj %d", static_cast<int>(WM->getAgentObjectType()));
   SoccerCommand soc2 = WM->predictCommandToInterceptBall(WM->getAgentObjectType(), soc);
-  // Already standing where the ball will come: face the opponents' goal meanwhile.
-  if (soc2.isIllegal()) return turnBodyToPoint(WM->getAgentGlobalPosition() + VecPosition(1, 0), 1);
+  // Already standing where the ball will come: face the opponents' goal meanwhile (a direction as
+  // it will be measured next cycle: a point next to where the agent stands now would be measured
+  // from wherever it still drifts to).
+  if (soc2.isIllegal()) return turnBodyToDirection(0);
   return soc2;
 }
 
 SoccerCommand BasicPlayer::interceptClose() {
-  // The command chosen in this body-sense cycle; a Feature carries no command of its own.
-  static SoccerCommand socCached(CMD_ILLEGAL);
+  // The command chosen in this body-sense cycle; a Feature carries no command of its own. Per
+  // thread, as each agent of a process runs its own main loop.
+  static thread_local SoccerCommand socCached(CMD_ILLEGAL);
   if (WM->isFeatureRelevant(FEATURE_INTERCEPT_CLOSE)) return socCached;
 
   SoccerCommand soc(CMD_ILLEGAL), socDash1(CMD_ILLEGAL), socFinal(CMD_ILLEGAL),
@@ -119,7 +122,7 @@ SoccerCommand BasicPlayer::interceptClose() {
     if (posDash1.getDistanceTo(posBall) < 0.95 * dKickDist) {
       Log.log(508, i == 0 ? "dash 1x possible at s1" : "dash 1x possible at s2");
       WM->logCircle(508, posDash1, dKickDist);
-      socDash1 = SoccerCommand(CMD_DASH, dPower);
+      socDash1 = soundCommand(SoccerCommand(CMD_DASH, dPower), "interceptClose");
     }
   }
 
@@ -223,7 +226,7 @@ SoccerCommand BasicPlayer::interceptCloseGoalie() {
     double dPower =
         WM->getPowerForDash(posClosestToBall - posAgent, angBody, velMe, sta.getEffort(), 1);
     if (WM->predictAgentPos(1, static_cast<int>(dPower)).getDistanceTo(posBall) < dCatch)
-      return SoccerCommand(CMD_DASH, dPower);
+      return soundCommand(SoccerCommand(CMD_DASH, dPower), "interceptCloseGoalie");
   }
 
   if (dDistBall < (SS->getBallDecay() + 1) * SS->getBallSpeedMax() + 2 * SS->getPlayerSpeedMax() +
@@ -252,9 +255,9 @@ SoccerCommand BasicPlayer::interceptCloseGoalie() {
 
 VecPosition BasicPlayer::getInterceptionPointBall(int *iMinCyclesBall, bool isGoalie) {
   // The absolute cycle of the point chosen last time, so that the choice sticks while the query
-  // is asked every cycle or two.
-  static Time timeLastMinCycles(-1, 0);
-  static Time timeLastIntercepted(-1, 0);
+  // is asked every cycle or two. Per thread, as each agent of a process runs its own main loop.
+  static thread_local Time timeLastMinCycles(-1, 0);
+  static thread_local Time timeLastIntercepted(-1, 0);
 
   int iDummy;
   if (iMinCyclesBall == nullptr) iMinCyclesBall = &iDummy;
@@ -362,8 +365,10 @@ VecPosition BasicPlayer::getActiveInterceptionPointBall(int *iCyclesBall, bool i
 
 VecPosition BasicPlayer::getMarkingPosition(ObjectT o, double dDist, MarkT mark) {
   VecPosition pos = WM->getGlobalPosition(o);
-  // Nothing to mark where nothing is known.
-  if (pos.getX() == UnknownDoubleValue) return pos;
+  // Nothing to mark where nothing is known: an object never seen still stands where the world
+  // model put it at the start.
+  if (pos.getX() == UnknownDoubleValue || WM->getConfidence(o) <= 0)
+    return VecPosition(UnknownDoubleValue, UnknownDoubleValue);
   if (pos.getX() > -48.5) pos.setX(pos.getX() - 1);
   return WM->getMarkingPosition(pos, dDist, mark);
 }
@@ -390,7 +395,7 @@ SoccerCommand BasicPlayer::mark(ObjectT o, double dDist, MarkT mark) {
                      ? VecPosition::normalizeAngle(angOpp + 80)
                      : VecPosition::normalizeAngle(angOpp - 80);
     Log.log(513, "mark: turn body to ang %f", ang);
-    return turnBodyToPoint(posAgent + VecPosition::getVecPositionFromPolar(1.0, ang), 1);
+    return turnBodyToDirection(ang);
   }
   Log.log(513, "move to marking position");
   return moveToPos(posMark, 25, 3.0, false, 1);
@@ -407,12 +412,13 @@ SoccerCommand BasicPlayer::interceptScoringAttempt() {
   Line lineBall = Line::makeLineFromPositionAndAngle(posBall, WM->getBallDirection());
   Line lineKeeper = Line::makeLineFromPositionAndAngle(posAgent, 90);
 
-  // A ball running along the keeper's line never crosses it: keep level with the ball.
-  VecPosition posIntersect = std::fabs(vecBall.getX()) < EPSILON
-                                 ? VecPosition(posAgent.getX(), posBall.getY())
-                                 : lineBall.getIntersection(lineKeeper);
+  // A ball running along the keeper's line crosses it nowhere, which is as far outside the goal
+  // mouth as it gets (a nearly parallel path crosses it far out, too).
+  const bool bAlongKeeperLine = std::fabs(vecBall.getX()) < EPSILON;
+  VecPosition posIntersect =
+      bAlongKeeperLine ? posAgent : lineBall.getIntersection(lineKeeper);
   bool bInterceptAtSide = false;
-  if (std::fabs(posIntersect.getY()) > dHalfGoal) {
+  if (bAlongKeeperLine || std::fabs(posIntersect.getY()) > dHalfGoal) {
     // Past the goal mouth: meet the ball where it crosses the line just outside the post.
     VecPosition posGoalPost(-iSide * 52.5, sign(posBall.getY()) * (dHalfGoal + 0.5));
     Line l = Line::makeLineFromPositionAndAngle(posGoalPost, 0);

@@ -299,6 +299,16 @@ bool Player::executeStringCommand(char *str) {
     case 'h':
       showStringCommands(std::cout);
       break;
+    case 'i': {
+      // Numbers after the letter are not needed: the skill finds where to meet the ball.
+      const bool bGoalie = formations->getPlayerType() == PT_GOALKEEPER;
+      startConsoleSkill([this, bGoalie](SoccerCommand *socStep) {
+        if (WM->isBallKickable() || (bGoalie && WM->isBallCatchable())) return false;
+        *socStep = intercept(bGoalie);
+        return true;
+      });
+      break;
+    }
     case 'k':
       if (str[1] == 'a') {
         const double dX = Parse::parseFirstDouble(&strNum);

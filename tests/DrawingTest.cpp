@@ -1,4 +1,5 @@
-// The drawing log and the numeric trace line: the exact lines a viewer or a reader gets.
+// The drawing log, the numeric trace line and the world dump: the exact lines a viewer or a
+// reader gets.
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -299,4 +300,34 @@ TEST(DrawingTest, ObjectInformationLine) {
   LogCapture cap(3000);
   late.wm.logObjectInformation(456, OBJECT_TEAMMATE_3);
   EXPECT_EQ(cap.log.str(), "");
+}
+
+// The world dump of the console: the ball once it was ever seen, the team-mates and opponents
+// known well enough (opponents under the name Team_R), the agent, then the counters.
+TEST(DrawingTest, WorldDump) {
+  for (bool bBallSeen : {false, true}) {
+    SCOPED_TRACE(bBallSeen);
+    DrawWorld w(SIDE_LEFT, 50);
+    w.wm.setPlayMode(PM_PLAY_ON);
+    w.place(OBJECT_TEAMMATE_9, VecPosition(1, 2));
+    w.place(OBJECT_TEAMMATE_4, VecPosition(3, 2), VecPosition(), 20);  // confidence 0.8
+    w.place(OBJECT_OPPONENT_2, VecPosition(5, 2));
+    if (bBallSeen) w.place(OBJECT_BALL, VecPosition(7, 2), VecPosition(), 30);
+    std::ostringstream os;
+    w.wm.show(os);
+    std::istringstream is(os.str());
+    std::vector<std::string> lines;
+    for (std::string s; std::getline(is, s);) lines.push_back(s);
+    std::vector<std::string> want = {"Worldmodel ((50,0))", "========================",
+                                     "Teamname: Tarvilo"};
+    if (bBallSeen) want.push_back("(b)");
+    for (const char *s : {"Teammates: ", "(p Tarvilo 9) ", "Opponents: ", "(p Team_R 2) ",
+                          "Agent: ", "(p Tarvilo 3) ", "General Info: ", "side: l", "kicks: 0",
+                          "turns: 0", "dashes: 0", "turnnecks: 0", "says: 0", "playmode: play_on",
+                          "===================================="})
+      want.push_back(s);
+    ASSERT_EQ(lines.size(), want.size()) << os.str();
+    for (std::size_t i = 0; i < want.size(); ++i)
+      EXPECT_EQ(lines[i].rfind(want[i], 0), 0u) << lines[i] << " should start with " << want[i];
+  }
 }

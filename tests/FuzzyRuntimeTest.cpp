@@ -160,6 +160,33 @@ TEST(FuzzyRuntimeTest, CentreOfAreaWithNothingToWeigh) {
   EXPECT_EQ(OP_operadores_Defuz(createFuzzyNumber(0, 0, {}, createOP_operadores())), 0.0);
 }
 
+// The centre of area samples only the conclusions that fired; it must be the very number that
+// weighing every conclusion at every sample gives, silent conclusions between fired ones included
+// (the singleton at 0 lies on the first sample).
+TEST(FuzzyRuntimeTest, CentreOfAreaOfFiredConclusionsIsExact) {
+  auto everySample = [](const FuzzyNumber &n) {
+    const double lo = n.conc[0].min, hi = n.conc[0].max, h = n.conc[0].step;
+    double num = 0.0, den = 0.0;
+    for (double x = lo; x <= hi; x += h) {
+      num += x * compute(n, x);
+      den += compute(n, x);
+    }
+    return den != 0.0 ? num / den : (lo + hi) / 2.0;
+  };
+  const MembershipFunction a = trapezoid(-1, 0, 2.5, 3.75), b = trapezoid(2.5, 3.75, 6.25, 7.5),
+                           c = trapezoid(6.25, 7.5, 10, 11), s = singleton(0.0, 0.0, 10.0);
+  const std::vector<std::vector<std::pair<double, MembershipFunction>>> cases = {
+      {{0, a}, {0.7, b}, {0, c}},
+      {{0.2, a}, {0, b}, {0, s}, {0.9, c}, {0, a}},
+      {{0, a}, {0, b}, {1, s}},
+      {{0.35, a}, {0.35, b}, {0.35, c}},
+  };
+  for (const auto &conclusions : cases) {
+    const FuzzyNumber n = concluded(conclusions);
+    EXPECT_EQ(OP_operadores_Defuz(n), everySample(n));
+  }
+}
+
 namespace {
 
 LinguisticType nivel() {

@@ -11,12 +11,12 @@
 #include "Player.h"
 #include "fuzzy/MarkDashTeammateEngines.h"
 #include "fuzzy/PositioningEngines.h"
-#include "support/PlayerWorld.h"
+#include "support/DecisionWorld.h"
 
 namespace {
 
 // Team-mate 3 on the left, playing on.
-struct MarkingRig : PlayerWorld {
+struct MarkingRig : DecisionWorld {
   double ratingToMark(VecPosition posAgent, VecPosition posOpp, VecPosition posBall,
                       bool bMateNear) {
     double d = 0;

@@ -11,15 +11,15 @@
 
 #include "ActHandler.h"
 #include "Random.h"
-#include "support/PlayerWorld.h"
+#include "support/DecisionWorld.h"
 #include "support/Process.h"
 #include "support/Scenario.h"
 
 namespace {
 
 // The shoot-out uses the right goal, as the real server's; the ball lies 42.5 m in front of it.
-struct PenaltyWorld : PlayerWorld {
-  explicit PenaltyWorld(int iNumber, SideT side = SIDE_LEFT) : PlayerWorld(iNumber, side) {
+struct PenaltyWorld : DecisionWorld {
+  explicit PenaltyWorld(int iNumber, SideT side = SIDE_LEFT) : DecisionWorld(iNumber, side) {
     ss.setPenDistX(42.5);
     ss.setPenAllowMultKicks(true);
     wm.setSidePenalty(SIDE_RIGHT);
@@ -198,14 +198,14 @@ namespace {
 
 // Our goalkeeper holds the ball at (-50, 0) facing up the field's side (90 degrees, so that a
 // position relative to his neck differs from the global one), t cycles after his catch.
-struct KeeperWorld : PlayerWorld {
-  KeeperWorld() : PlayerWorld(1, SIDE_LEFT, PM_FREE_KICK_LEFT) {
+struct KeeperWorld : DecisionWorld {
+  KeeperWorld() : DecisionWorld(1, SIDE_LEFT, PM_FREE_KICK_LEFT) {
     placeAgent(VecPosition(-50, 0), 90);
     place(OBJECT_BALL, VecPosition(-50, 0.4));  // touching the body: one kick gives full speed
   }
   SoccerCommand chuteLivre(int t, VecPosition posCircle) {
     act.emptyQueue();
-    wm.setTimeLastCatch(now - t);
+    wm.setTimeLastCatch(wm.getTimeLastSenseMessage() - t);
     return player->escolhaCompanheiroChuteLivre(Circle(posCircle, 15), VecPosition(-50, 0));
   }
 };
@@ -298,7 +298,7 @@ TEST(PlayerSetPiecesTest, GoalKickPassesForwardOrClears) {
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.strName);
-    PlayerWorld w(1, SIDE_LEFT, PM_GOAL_KICK_LEFT);
+    DecisionWorld w(1, SIDE_LEFT, PM_GOAL_KICK_LEFT);
     const VecPosition posKeeper(-44, 0);
     w.placeAgent(posKeeper, 0);
     w.place(OBJECT_BALL, posKeeper + VecPosition(0.4, 0));
@@ -350,7 +350,7 @@ TEST(PlayerSetPiecesTest, DeadBallSpot) {
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.strName);
-    PlayerWorld w(3, SIDE_LEFT, c.pm);
+    DecisionWorld w(3, SIDE_LEFT, c.pm);
     w.placeAgent(c.posAgent);
     w.place(OBJECT_BALL, c.posBall);
     if (c.posOpp.getX() != 0) w.place(OBJECT_OPPONENT_4, c.posOpp);
@@ -554,8 +554,8 @@ TEST(PlayerSetPiecesTest, ShootOutBetweenTwoTeams) {
       iSaves += bMiss && bCaught;
       cTaking = 0;
     }
-    EXPECT_GE(iKicks[0], 5);
-    EXPECT_GE(iKicks[1], 5);
+    EXPECT_GE(iKicks[0], 3);  // a shoot-out may be decided before five kicks each
+    EXPECT_GE(iKicks[1], 3);
     if (!testing::Test::HasFailure()) std::system(("rm -rf " + std::string(strDir)).c_str());
   }
   EXPECT_GT(iGoals, 0);

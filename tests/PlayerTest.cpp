@@ -103,7 +103,7 @@ TEST(PlayerTest, ConsoleLinesReachTheServer) {
       {"v narrow low", "(change_view narrow low)"},
       {"s   hello", "(say \"hello\")"},
       {"x 10 5", "x 10 5"},  // letters outside the table go to the server as they are
-      {"i 3 4\r\n", "i 3 4"},
+      {"j 3 4\r\n", "j 3 4"},
       {"(move 1 2)", "(move 1 2)"},
       {"", ""},  // an empty line does nothing
   };

@@ -1,7 +1,9 @@
 #include "fuzzy/FuzzyRuntime.h"
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
+#include <vector>
 
 namespace fuzzy {
 
@@ -218,9 +220,26 @@ double OP_operadores_Defuz(const FuzzyNumber &n) {
   // A step that does not advance would sample forever.
   if (!(h > 0.0) || !std::isfinite(h)) return dMiddle;
 
+  // With min as implication and max as aggregation (the operators of every engine), a
+  // conclusion of degree 0 adds nothing at any sample, and in a rule base usually only a few
+  // rules fire: sample only the others. The sum is the same to the last bit.
+  const bool bMinMax = n.op.imp == OP_operadores_Imp && n.op.also == OP_operadores_Also;
+  std::vector<std::size_t> vecFired;
+  if (bMinMax) {
+    const std::size_t count = std::min({static_cast<std::size_t>(n.length), n.conc.size(), n.degree.size()});
+    for (std::size_t i = 0; i < count; i++)
+      if (n.degree[i] > 0.0) vecFired.push_back(i);
+  }
+  auto membership = [&](double x) {
+    if (!bMinMax) return compute(n, x);
+    double dValue = 0.0;
+    for (std::size_t i : vecFired) dValue = std::max(dValue, std::min(n.degree[i], eq(n.conc[i], x)));
+    return dValue;
+  };
+
   double num = 0.0, den = 0.0;
   for (double x = lo; x <= hi; x += h) {
-    const double m = compute(n, x);
+    const double m = membership(x);
     num += x * m;
     den += m;
     if (x + h == x) break;  // a step below the resolution of x would not advance either

@@ -47,7 +47,8 @@ TEST(GameLogTest, OneLinePerStepWithTheCyclesCommandsAndASummary) {
   ASSERT_GE(lines.size(), 12u);
   EXPECT_EQ(lines.back(),
             "{\"result\":\"Tarvilo 0 - 0 (none)\",\"left\":\"Tarvilo\",\"right\":\"\",\"score\":[0,0],\"cycles\":10,"
-            "\"registered\":[1,0],\"complete\":true}");
+            "\"registered\":[1,0],\"complete\":true,\"players\":[{\"side\":\"l\",\"unum\":1,\"informed\":10,"
+            "\"answered\":10,\"acted\":1,\"late\":0,\"lost_to\":0,\"lost_from\":0}]}");
   const std::string &last = lines[lines.size() - 2];
   EXPECT_NE(last.find("\"cycle\":10,\"mode\":\"time_over\""), std::string::npos) << last;
   bool turnSeen = false;

@@ -135,10 +135,11 @@ TEST(RefereeTest, KeepAwayAndDropBallWhenNotTaken) {
   Player &taker = sim.add(0, 7, 10, -33);
   Player &near = sim.add(1, 7, 12, -30, 180);
   sim.setUp("now ball 10 -34\nnow play_mode kick_in_l\n");
-  EXPECT_NEAR((near.pos - sim.world.ball.pos).length(), 9.15 + sim.settings.playerSize, 1e-9);
+  // Like the real server's, a hair (1e-5) beyond the circle.
+  EXPECT_NEAR((near.pos - sim.world.ball.pos).length(), 9.15 + sim.settings.playerSize + 1e-5, 1e-9);
   near.pos = Vec2(11, -32);
   sim.steps(1);
-  EXPECT_NEAR((near.pos - sim.world.ball.pos).length(), 9.15 + sim.settings.playerSize, 1e-9) << "every step";
+  EXPECT_NEAR((near.pos - sim.world.ball.pos).length(), 9.15 + sim.settings.playerSize + 1e-5, 1e-9) << "every step";
   EXPECT_NEAR((taker.pos - Vec2(10, -33)).length(), 0.0, 1e-9) << "the taker stays";
   std::vector<std::string> words = sim.steps(sim.settings.dropBallTime);
   EXPECT_EQ(words, (std::vector<std::string>{"drop_ball", "play_on"}));

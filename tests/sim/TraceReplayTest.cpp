@@ -165,14 +165,9 @@ bool asNumber(const std::string &t, double *v) {
   return !t.empty() && end == t.c_str() + t.size();
 }
 
-// Two printed numbers agree when they differ by at most one unit of the sixth significant digit,
-// which a last-bit difference in the computation can flip.
-bool samePrinted(double a, double b) {
-  double m = std::max(std::fabs(a), std::fabs(b));
-  if (m < 1e-9) return true;
-  double unit = std::pow(10.0, std::floor(std::log10(m)) - 5);
-  return std::fabs(a - b) <= unit * 1.0001 || std::fabs(a - b) < 1e-9;
-}
+// Printed numbers must be the same; only rounding residue far below any printed precision (a
+// zero printed as 1.5e-16 or -0) may tell the two apart.
+bool samePrinted(double a, double b) { return std::fabs(a - b) < 1e-9; }
 
 // Where in the message a token sits, for the failure text: the enclosing item's first words.
 std::string context(const std::vector<std::string> &t, std::size_t at) {
@@ -235,14 +230,15 @@ std::string joined(const std::vector<std::string> &w) {
   return s;
 }
 
-// Distance between the band edges where the real server drops identity and change values at
-// random: a player's number beyond 20 m, its team beyond 40 m, a flag's or ball's changes
-// between 20 and 40 m.
+// "" when two see messages agree, else the first difference. Only what the real server draws at
+// random may differ: a player's number, lost beyond 20 m, and its team, lost beyond 40 m
+// (quantised distances), and the change values of a flag or the ball between 20 and 40 m.
 std::string diffSees(const std::string &expected, const std::string &got) {
   std::vector<SeenObject> e = seenObjects(expected), g = seenObjects(got);
   if (e.size() != g.size()) return "object counts differ (" + std::to_string(e.size()) + " vs " + std::to_string(g.size()) + ")";
   for (std::size_t k = 0; k < e.size(); ++k) {
     const SeenObject &a = e[k], &b = g[k];
+    if (a.name.empty() || b.name.empty()) return "object " + std::to_string(k) + " has no name";
     const bool player = a.name[0] == "p" || a.name[0] == "P";
     const bool low = a.values.size() == 1;
     const double dist = low ? 0.0 : a.values[0];
@@ -277,21 +273,18 @@ bool starts(const std::string &m, const char *p) { return m.compare(0, std::strl
 // One client's messages between two (think)s, split as the recording splits them.
 struct Group {
   std::string senseBody, fullstate;
-  std::vector<std::pair<std::string, bool>> sees;  // text, sent after the previous (think)
-  std::vector<std::string> hears, others;
+  std::vector<std::string> sees, hears, others;
 };
 
 Group split(const std::vector<std::string> &msgs) {
   Group g;
-  bool stepped = false;
   for (const std::string &m : msgs) {
     if (starts(m, "(sense_body")) {
       g.senseBody = m;
-      stepped = true;
     } else if (starts(m, "(fullstate")) {
       g.fullstate = m;
     } else if (starts(m, "(see ")) {
-      g.sees.emplace_back(m, !stepped);
+      g.sees.push_back(m);
     } else if (starts(m, "(hear ")) {
       g.hears.push_back(m);
     } else {
@@ -367,20 +360,16 @@ std::vector<std::pair<int, bool>> recordedSees(const Json &official, std::size_t
   return out;
 }
 
-struct Outcome {
-  std::string failure;  // "" when the trace replays exactly
-  int sees = 0;         // see messages compared
-};
-
-Outcome replay(const std::string &path) {
-  Outcome out;
+// "" when the trace replays exactly, else the step and the first thing that differs.
+std::string replay(const std::string &path) {
+  std::string failure;
   std::ifstream in(path);
   std::stringstream ss;
   ss << in.rdbuf();
   Json trace;
   if (!JsonReader(ss.str()).read(&trace)) {
-    out.failure = "cannot read the trace";
-    return out;
+    failure = "cannot read the trace";
+    return failure;
   }
   const Json &players = trace["players"], &steps = trace["steps"], &official = trace["official"];
 
@@ -404,14 +393,14 @@ Outcome replay(const std::string &path) {
     if (all) break;
   }
   if (shift == 3) {
-    out.failure = "no see phase gives the recorded see cycles";
-    return out;
+    failure = "no see phase gives the recorded see cycles";
+    return failure;
   }
 
   SimHarness sim({"--synch", "--no-noise", "--param", "fullstate_l=1", "--param", "fullstate_r=1"});
   if (!sim.ok()) {
-    out.failure = "no simulator";
-    return out;
+    failure = "no simulator";
+    return failure;
   }
   std::vector<std::unique_ptr<TestClient>> clients;
   std::vector<std::pair<char, int>> ids;
@@ -426,8 +415,8 @@ Outcome replay(const std::string &path) {
     std::string want = std::string("(init ") + ids.back().first + " " + std::to_string(ids.back().second) +
                        " before_kick_off)";
     if (reply != want) {
-      out.failure = "init: " + reply;
-      return out;
+      failure = "init: " + reply;
+      return failure;
     }
   }
   TestClient control;
@@ -448,8 +437,8 @@ Outcome replay(const std::string &path) {
   std::vector<Group> groups;
   for (int i = 0; i < shift; ++i) cycle({});
   if (send("now play_mode play_on\n") != "(ok)") {
-    out.failure = "play_on refused";
-    return out;
+    failure = "play_on refused";
+    return failure;
   }
   for (int guard = 0; guard < 10; ++guard) {
     groups = cycle({});
@@ -460,13 +449,13 @@ Outcome replay(const std::string &path) {
     const std::string step = "step " + std::to_string(k) + ": ";
     std::string d = diffMessages(rec["fullstate"].str, groups[0].fullstate);
     if (!d.empty()) {
-      out.failure = step + "fullstate " + d + "\n  expected " + rec["fullstate"].str + "\n  got      " + groups[0].fullstate;
-      return out;
+      failure = step + "fullstate " + d + "\n  expected " + rec["fullstate"].str + "\n  got      " + groups[0].fullstate;
+      return failure;
     }
     d = diffMessages(rec["sense_body"].str, groups[0].senseBody);
     if (!d.empty()) {
-      out.failure = step + "sense_body " + d + "\n  expected " + rec["sense_body"].str + "\n  got      " + groups[0].senseBody;
-      return out;
+      failure = step + "sense_body " + d + "\n  expected " + rec["sense_body"].str + "\n  got      " + groups[0].senseBody;
+      return failure;
     }
     // Referee messages and replies exactly, client by client, in order.
     for (const char *kind : {"hear", "other"}) {
@@ -479,8 +468,8 @@ Outcome replay(const std::string &path) {
           std::string w, h;
           for (const std::string &s : want) w += " " + s;
           for (const std::string &s : have) h += " " + s;
-          out.failure = step + kind + " of client " + std::to_string(c) + ": expected" + w + "; got" + h;
-          return out;
+          failure = step + kind + " of client " + std::to_string(c) + ": expected" + w + "; got" + h;
+          return failure;
         }
       }
     }
@@ -489,20 +478,19 @@ Outcome replay(const std::string &path) {
       std::vector<std::string> want;
       for (const Json &s : rec["see"].arr)
         if (static_cast<std::size_t>(s[0].num) == c) want.push_back(s[1].str);
-      const std::vector<std::pair<std::string, bool>> &have = groups[c].sees;
+      const std::vector<std::string> &have = groups[c].sees;
       if (want.size() != have.size()) {
-        out.failure = step + "client " + std::to_string(c) + " got " + std::to_string(have.size()) +
+        failure = step + "client " + std::to_string(c) + " got " + std::to_string(have.size()) +
                       " see messages instead of " + std::to_string(want.size());
-        return out;
+        return failure;
       }
       for (std::size_t i = 0; i < want.size(); ++i) {
-        d = timeOfMsg(want[i]) == timeOfMsg(have[i].first) ? diffSees(want[i], have[i].first) : "another cycle";
+        d = timeOfMsg(want[i]) == timeOfMsg(have[i]) ? diffSees(want[i], have[i]) : "another cycle";
         if (!d.empty()) {
-          out.failure = step + "see of client " + std::to_string(c) + " " + d + "\n  expected " + want[i] +
-                        "\n  got      " + have[i].first;
-          return out;
+          failure = step + "see of client " + std::to_string(c) + " " + d + "\n  expected " + want[i] +
+                        "\n  got      " + have[i];
+          return failure;
         }
-        ++out.sees;
       }
     }
     if (k >= steps.size()) break;
@@ -515,14 +503,14 @@ Outcome replay(const std::string &path) {
                  std::to_string(phase[c]) + "\n";
     std::string reply = send(lines);
     if (reply != "(ok)") {
-      out.failure = step + "placement refused: " + reply;
-      return out;
+      failure = step + "placement refused: " + reply;
+      return failure;
     }
     std::vector<std::string> commands;
     for (const Json &c : st["commands"].arr) commands.push_back(c.str);
     groups = cycle(commands);
   }
-  return out;
+  return failure;
 }
 
 std::vector<std::string> traceFiles() {
@@ -544,12 +532,8 @@ std::vector<std::string> traceFiles() {
 TEST(TraceReplayTest, EveryRecordedTraceReplaysExactly) {
   std::vector<std::string> files = traceFiles();
   ASSERT_GE(files.size(), 40u) << "the recorded traces are missing";
-  int sees = 0;
   for (const std::string &f : files) {
     std::string name = f.substr(f.rfind('/') + 1);
-    Outcome o = replay(f);
-    EXPECT_EQ(o.failure, "") << name;
-    sees += o.sees;
+    EXPECT_EQ(replay(f), "") << name;
   }
-  std::cout << "compared " << sees << " see messages\n";
 }

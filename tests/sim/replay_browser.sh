@@ -10,20 +10,11 @@
 set -euo pipefail
 [ $# -eq 1 ] || { echo "usage: replay_browser.sh REPLAY_TOOL" >&2; exit 2; }
 tool="$1"
-browser=""
-for b in chromium chromium-browser; do
-  if command -v "$b" >/dev/null; then
-    browser="$(command -v "$b")"
-    break
-  fi
-done
-if [ -z "$browser" ]; then
-  echo "FAIL: chromium is not installed; run scripts/install_deps.sh (Debian package chromium)" >&2
-  exit 1
-fi
-command -v python3 >/dev/null || { echo "FAIL: python3 is not installed; run scripts/install_deps.sh" >&2; exit 1; }
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
+here="$(dirname "${BASH_SOURCE[0]}")"
+# shellcheck source=browser.sh
+. "$here/browser.sh"
 
 # Three steps; the ball is somewhere else in each. A team name tries to end the script block.
 player() { printf '{"side":"%s","unum":%d,"x":%s,"y":%s,"vx":0,"vy":0,"body":%s,"neck":0,"stamina":8000,"cmds":[]}' "$@"; }
@@ -49,27 +40,19 @@ not a drawing
 LOG
 "$tool" --draw "$work/draw.log" "$work/game.jsonl" "$work/replay.html" >/dev/null
 
-shoot() {  # shoot FRAGMENT PNG
-  timeout 60 "$browser" --headless --no-sandbox --disable-gpu --disable-background-networking \
-    --disable-component-update --no-first-run --disable-sync --user-data-dir="$work/profile-${2%.png}" \
-    --hide-scrollbars --window-size=1200,900 --virtual-time-budget=3000 \
-    --screenshot="$work/$2" "file://$work/replay.html#$1" >"$work/chromium.log" 2>&1 || {
-    echo "FAIL: chromium did not finish" >&2
-    tail -n 20 "$work/chromium.log" >&2
-    exit 1
-  }
-  [ -s "$work/$2" ] || { echo "FAIL: no screenshot" >&2; tail -n 20 "$work/chromium.log" >&2; exit 1; }
-}
-shoot cycle=10 cycle10.png
-shoot step=2 step2.png
-shoot 'cycle=10&draw=0' nodraw.png
+shoot "$work/replay.html" cycle=10 cycle10.png
+shoot "$work/replay.html" step=2 step2.png
+shoot "$work/replay.html" 'cycle=10&draw=0' nodraw.png
 [ -z "${REPLAY_SHOTS_DIR:-}" ] || cp "$work"/*.png "$REPLAY_SHOTS_DIR"/
 
 # The ball is the only pure white on the canvas, the agent's drawing the only magenta.
-shots="$(dirname "${BASH_SOURCE[0]}")/screenshot.py"
+shots="$here/screenshot.py"
 python3 "$shots" at "$work/cycle10.png" ffffff -30.5 20.25 2 6
 python3 "$shots" at "$work/step2.png" ffffff 41.2 -12.8 2 6
 # The circle of radius 3 m around (20, 10) in the field's frame; nothing of cycle 0's line.
 python3 "$shots" at "$work/cycle10.png" ff00ff 20 10 2 32
 python3 "$shots" none "$work/nodraw.png" ff00ff
+# The team name that tries to end the script block is shown as text.
+dom "$work/replay.html" cycle=10 | grep -q 'id="info">Tarvilo 1 - 0 &lt;/script&gt;&lt;b&gt;Rival' ||
+  { echo "FAIL: the team names are not shown as text" >&2; exit 1; }
 echo "replay_browser: the ball and the drawing are where the logs say; the switch hides the drawing"

@@ -2,55 +2,73 @@
 #define TARVILO_TESTS_PLAYERWORLD_H
 
 #include <memory>
+#include <string>
 
+#include "ActHandler.h"
+#include "AgentWorld.h"
+#include "Connection.h"
 #include "Player.h"
-#include "AgentRig.h"
+#include "UdpPeer.h"
 
-// Sets what the update would have set after reading the messages of a cycle.
-class WorldModelTestAccess {
- public:
-  static void setTimeLastSeeMessage(WorldModel &wm, Time t) { wm.timeLastSeeMessage = t; }
-  static void setTimeLastSenseMessage(WorldModel &wm, Time t) { wm.timeLastSenseMessage = t; }
-};
-
-// A Player deciding for team-mate iNumber of "Tarvilo" (its place in the shipped formation is
-// its number less one), in cycle 50 of the given play mode, with objects placed by hand as if
-// just seen.
-struct PlayerWorld : AgentRig {
-  Time now{50, 0};
+// A whole player (skills and choices) on a world placed by hand: the agent of AgentWorld
+// (team-mate 3 of "Tarvilo" on the left; in the shipped formations team-mate 1 is the
+// goalkeeper) in cycle 50 of play on, with the server describing the whole field every cycle.
+// Place the agent, the ball and the others, then settle(): whatever was placed counts as seen in
+// this cycle, and the relative views follow the global positions. The commands that the choices
+// queue stay in act.
+struct PlayerWorld {
+  AgentWorld world;
+  WorldModel &wm = world.wm;
+  UdpPeer server;
+  Connection c{"127.0.0.1", server.port(), 4096};
+  ActHandler act{&c, &world.wm, &world.ss};
   std::unique_ptr<Player> player;
+  Time now{50, 0};
 
-  explicit PlayerWorld(int iNumber = 3, SideT side = SIDE_LEFT, PlayModeT pm = PM_PLAY_ON) {
-    ss.setSimulatorStep(5);  // the registration waits a cycle before and after
-    wm.setTeamName("Tarvilo");
-    wm.setSide(side);
-    wm.setPlayerNumber(iNumber);
-    wm.setAgentObjectType(SoccerTypes::getTeammateObjectFromIndex(iNumber - 1));
-    wm.setPlayMode(pm);
-    wm.processNewHeteroPlayer(0, 1.2, 45, 0.4, 5, 0.006, 0.3, 0.7, 0, 0, 1, 0.6);
+  PlayerWorld() {
+    // Registering waits half a second per place in the formation and a cycle around the init
+    // message: register as the first place, with a short cycle.
+    world.ss.setSimulatorStep(5);
+    world.fs.setPlayerInFormation(0);
+    player = std::make_unique<Player>(&act, &world.wm, &world.ss, &world.ps, &world.fs, "Tarvilo",
+                                      11.0, -1);
+    world.fs.setPlayerInFormation(2);
+    world.ss.setSimulatorStep(100);
+    std::string strInit;
+    server.receive(&strInit, 2000);
+    world.ss.setFullStateLeft(true);
+    wm.setPlayMode(PM_PLAY_ON);
     wm.setTimeLastSenseMessage(now);
-    WorldModelTestAccess::setTimeLastSenseMessage(wm, now);
-    WorldModelTestAccess::setTimeLastSeeMessage(wm, now);
-    // The player waits half a second per place before it in the formation: none here.
-    fs.setPlayerInFormation(0);
-    player = std::make_unique<Player>(&act, &wm, &ss, &ps, &fs, "Tarvilo", 11.0, -1);
-    fs.setPlayerInFormation(iNumber - 1);
+    wm.setTimeLastSeeMessage(now);
   }
-  // An object seen iAge cycles ago where it is now believed to be; the agent itself with its
-  // body and neck direction.
-  void place(ObjectT o, VecPosition pos, int iAge = 0, AngDeg angBody = 0) {
-    wm.processSeeGlobalInfo(o, now - iAge, pos, VecPosition(0, 0), angBody, 0);
-    if (o == wm.getAgentObjectType()) {
-      AgentObject &agent = wm.getAgentObject();
-      agent.setGlobalPosition(pos, now);
-      agent.setGlobalVelocity(VecPosition(0, 0), now);
-      agent.setGlobalBodyAngle(angBody, now);
-      agent.setGlobalNeckAngle(angBody, now);
-    }
-    wm.updateRelativeFromGlobal();
+
+  // The agent, at rest unless vel says otherwise, its neck along its body unless told.
+  void agent(VecPosition pos, AngDeg angBody, VecPosition vel = VecPosition(0, 0),
+             AngDeg angNeck = UnknownAngleValue) {
+    if (angNeck == UnknownAngleValue) angNeck = angBody;
+    AgentObject &a = wm.getAgentObject();
+    a.setGlobalPosition(pos, now);
+    a.setGlobalVelocity(vel, now);
+    a.setBodyAngleRelToNeck(VecPosition::normalizeAngle(angBody - angNeck));
+    a.setGlobalNeckAngle(angNeck, now);
+    a.setGlobalBodyAngle(angBody, now);
+    a.setTimeLastSeen(now);
   }
-  void placeAgent(VecPosition pos, AngDeg angBody = 0) {
-    place(wm.getAgentObjectType(), pos, 0, angBody);
+  // A player seen iAge cycles ago where it is now believed to be.
+  void place(ObjectT o, VecPosition pos, AngDeg angBody = 0, int iAge = 0,
+             VecPosition vel = VecPosition(0, 0)) {
+    wm.processSeeGlobalInfo(o, now - iAge, pos, vel, angBody, 0);
+  }
+  void ball(VecPosition pos, VecPosition vel = VecPosition(0, 0)) {
+    wm.processSeeGlobalInfo(OBJECT_BALL, now, pos, vel, 0, 0);
+  }
+  void settle() { wm.updateAll(); }
+
+  // The ball's velocity one cycle after soc.
+  VecPosition ballVelocityAfter(SoccerCommand soc) {
+    VecPosition pos, vel;
+    wm.predictBallInfoAfterCommand(soc, &pos, &vel);
+    return vel;
   }
 };
 

@@ -25,6 +25,10 @@
 // tarvilo_player options and can be typed to (console modes). Their first cycle waits up to the
 // synchronous time-out, since they registered too late for the first "(think)".
 //
+// Skills and behaviours keep values between cycles in function-level statics, which every agent
+// of one test process shares (and one case hands to the next): where that matters, start each
+// case in a later cycle than the previous one ended, or use processes.
+//
 // run(iLastCycle, stop) lets the match go on until the game log shows cycle iLastCycle or the
 // stop condition holds for a logged cycle, and returns every cycle logged so far. finish() (or
 // the destructor) ends agents and simulator; afterwards log() holds the whole game log.

@@ -1,24 +1,29 @@
 // tarvilo_replay [--draw DRAWING_LOG]... GAME_LOG OUT.html
 //
-// Makes one self-contained HTML page from a game log of tarvilo_sim: the field, the players with
-// their numbers and view directions, the ball, the play mode and the score, with play, pause, a
-// speed choice and a slider over every step. The page needs no network and opens from a file.
-// A fragment picks the first moment shown, paused: replay.html#cycle=120 or replay.html#step=400;
-// "&draw=0" adds that the agents' drawings start hidden.
+// Makes one self-contained HTML page from a game log: tarvilo_sim's JSON lines, or the real
+// server's text game log (versions 5 and 6), told apart by their first bytes. The page shows the
+// field, the players with their numbers, body and view directions, the ball, the play mode, the
+// team names and the score, with play, pause, a speed choice and a slider over every step;
+// hovering over a player names it with its player type and stamina. It needs no network and
+// opens from a file. A fragment picks the first moment shown, paused: replay.html#cycle=120 or
+// replay.html#step=400; "&draw=0" adds that the agents' drawings start hidden.
+//
+// A log cut in the middle of a line, or with lines that cannot be read, still makes a page of
+// everything read; the page and the tool's error stream name the first line that was not.
 //
 // Each --draw names an agent's drawing log; its lines and circles are drawn over the field at
 // their cycles, so that what an agent believed and planned shows beside what happened. A switch
 // on the page shows or hides them, and a choice picks one agent's drawings or all.
 //
-// The log's lines go into the page as they are, in a plain-text script block that the page's own
-// code parses line by line. Every '<' becomes the JSON escape \u003c, so no line can end the block
-// early; a line that is not valid JSON (a foreign or cut file) is skipped by the page.
+// The game goes into the page as compact JSON (one array a step, fixed precision, no repeated
+// keys) inside script blocks; every '<' in it is escaped, so no text can end a block early.
 #include <fstream>
 #include <iostream>
 #include <string>
 #include <vector>
 
 #include "DrawingLog.h"
+#include "GameLog.h"
 
 namespace {
 
@@ -30,6 +35,7 @@ body { margin: 0; background: #202830; color: #e8e8e8; font: 14px sans-serif; }
 #bar { padding: 6px 40px; display: flex; gap: 12px; align-items: center; width: 1050px; }
 #slider { flex: 1; }
 #info { min-width: 380px; font-variant-numeric: tabular-nums; }
+#note { padding: 0 40px 6px; color: #ffb0a0; width: 1050px; }
 </style></head>
 <body>
 <canvas id="field" width="1130" height="760"></canvas>
@@ -43,10 +49,12 @@ body { margin: 0; background: #202830; color: #e8e8e8; font: 14px sans-serif; }
 <select id="drawwho" title="whose drawings" hidden></select>
 <span id="info"></span>
 </div>
-<script type="text/plain" id="log">
+<div id="note"></div>
+<script type="application/json" id="game">
 )";
 
-const char *kDrawHead = R"(</script>
+const char *kDrawHead = R"(
+</script>
 <script type="application/json" id="draw">
 )";
 
@@ -57,15 +65,25 @@ const char *kTail = R"(
   'use strict';
   // Field geometry in metres; S pixels per metre, M pixels of margin around the field.
   var S = 10, M = 40, HL = 52.5, HW = 34;
-  var frames = [], summary = null;
-  document.getElementById('log').textContent.split('\n').forEach(function (line) {
-    line = line.trim();
-    if (!line) return;
-    var o;
-    try { o = JSON.parse(line); } catch (e) { return; }
-    if (o && typeof o.step === 'number') frames.push(o);
-    else if (o && o.result !== undefined) summary = o;
-  });
+  var game = { frames: [], modes: [], types: [], roles: [] };
+  try { game = JSON.parse(document.getElementById('game').textContent); } catch (e) {}
+  var frames = game.frames || [];
+  var names = [game.left || 'Left', game.right || 'Right'];
+
+  // A frame: [cycle, mode, scoreL, scoreR, ballX, ballY, players]; a player: 0 when absent, else
+  // [x, y, body, neck, stamina], slot 0 to 10 the left team's 1 to 11, 11 to 21 the right's.
+  // Player types and goalkeepers come as changes: [frame, slot, type, goalie].
+  var roleAt = [], type = [], goalie = [], r = 0, roles = game.roles || [];
+  for (var s = 0; s < 22; ++s) { type.push(-1); goalie.push(0); }
+  for (var k = 0; k < frames.length; ++k) {
+    var changed = false;
+    while (r < roles.length && roles[r][0] <= k) {
+      if (!changed) { type = type.slice(); goalie = goalie.slice(); changed = true; }
+      type[roles[r][1]] = roles[r][2]; goalie[roles[r][1]] = roles[r][3]; ++r;
+    }
+    roleAt.push({ type: type, goalie: goalie });
+  }
+
   var draws = { colors: [], logs: [] };
   try { draws = JSON.parse(document.getElementById('draw').textContent); } catch (e) {}
   var drawOn = document.getElementById('drawon'), drawWho = document.getElementById('drawwho');
@@ -77,12 +95,17 @@ const char *kTail = R"(
     }
     draws.logs.forEach(function (l, i) { drawWho.add(new Option(l.name, String(i))); });
   }
-  var names = [summary && summary.left ? summary.left : 'Left', summary && summary.right ? summary.right : 'Right'];
+
   var canvas = document.getElementById('field'), g = canvas.getContext('2d');
   var slider = document.getElementById('slider'), info = document.getElementById('info');
   var playBtn = document.getElementById('play'), speed = document.getElementById('speed');
   var cur = 0, timer = null;
   slider.max = Math.max(0, frames.length - 1);
+  if (game.problem) {
+    document.getElementById('note').textContent = 'The game log could not be read whole: ' +
+      game.problem + (game.problemLines > 1 ? ' (and ' + (game.problemLines - 1) + ' more lines)' : '') +
+      '. Shown: the ' + frames.length + ' steps that were read.';
+  }
 
   function px(x) { return M + (x + HL) * S; }
   function py(y) { return M + (y + HW) * S; }
@@ -107,16 +130,16 @@ const char *kTail = R"(
     });
   }
 
-  function drawPlayer(p) {
-    var x = px(num(p.x)), y = py(num(p.y)), left = p.side === 'l';
-    var body = num(p.body) * Math.PI / 180, head = (num(p.body) + num(p.neck)) * Math.PI / 180;
+  function drawPlayer(p, slot, isGoalie) {
+    var x = px(num(p[0])), y = py(num(p[1])), left = slot < 11;
+    var body = num(p[2]) * Math.PI / 180, head = (num(p[2]) + num(p[3])) * Math.PI / 180;
     var r = 10;
     // The view direction as a thin line, the body direction as a short thick tick on the rim.
     g.strokeStyle = 'rgba(20,20,40,0.6)';
     g.lineWidth = 1.5;
     g.beginPath(); g.moveTo(x + r * Math.cos(head), y + r * Math.sin(head));
     g.lineTo(x + (r + 22) * Math.cos(head), y + (r + 22) * Math.sin(head)); g.stroke();
-    g.fillStyle = p.goalie ? (left ? '#b88f1c' : '#7a1f9c') : (left ? '#f2d04b' : '#4b8df2');
+    g.fillStyle = isGoalie ? (left ? '#b88f1c' : '#7a1f9c') : (left ? '#f2d04b' : '#4b8df2');
     g.beginPath(); g.arc(x, y, r, 0, 2 * Math.PI); g.fill();
     g.strokeStyle = '#101820';
     g.lineWidth = 1;
@@ -128,7 +151,7 @@ const char *kTail = R"(
     g.font = 'bold 11px sans-serif';
     g.textAlign = 'center';
     g.textBaseline = 'middle';
-    g.fillText(String(num(p.unum)), x, y + 0.5);
+    g.fillText(String(slot % 11 + 1), x, y + 0.5);
   }
 
   // An agent draws in the left team's view with y upwards; the field here has y downwards.
@@ -154,25 +177,23 @@ const char *kTail = R"(
       return;
     }
     cur = Math.max(0, Math.min(frames.length - 1, i));
-    var f = frames[cur];
+    var f = frames[cur], role = roleAt[cur], ps = f[6] || [];
     drawField();
-    (f.players || []).forEach(drawPlayer);
-    var b = f.ball || {};
+    for (var s = 0; s < 22; ++s) if (ps[s]) drawPlayer(ps[s], s, role.goalie[s]);
     g.fillStyle = '#ffffff';
     g.strokeStyle = '#000000';
     g.lineWidth = 1;
-    g.beginPath(); g.arc(px(num(b.x)), py(num(b.y)), 5, 0, 2 * Math.PI); g.fill(); g.stroke();
-    drawAgents(num(f.cycle));
-    var score = f.score || [0, 0];
-    var text = names[0] + ' ' + num(score[0]) + ' - ' + num(score[1]) + ' ' + names[1] + '    cycle ' + num(f.cycle) +
-               '    ' + String(f.mode);
+    g.beginPath(); g.arc(px(num(f[4])), py(num(f[5])), 5, 0, 2 * Math.PI); g.fill(); g.stroke();
+    drawAgents(num(f[0]));
+    var text = names[0] + ' ' + num(f[2]) + ' - ' + num(f[3]) + ' ' + names[1] + '    cycle ' + num(f[0]) +
+               '    ' + String((game.modes || [])[f[1]] || '');
     g.fillStyle = '#e8e8e8';
     g.font = '16px sans-serif';
     g.textAlign = 'left';
     g.textBaseline = 'middle';
     g.fillText(text, M, M / 2);
     slider.value = cur;
-    info.textContent = text + '    step ' + num(f.step) + ' of ' + (frames.length - 1);
+    info.textContent = text + '    step ' + cur + ' of ' + (frames.length - 1);
   }
 
   function stop() {
@@ -192,22 +213,27 @@ const char *kTail = R"(
     timer = setTimeout(tick, Number(speed.value));
   });
   slider.addEventListener('input', function () { stop(); show(Number(slider.value)); });
-
-  // Hovering over a player names it with its player type.
-  canvas.addEventListener('mousemove', function (e) {
-    var r = canvas.getBoundingClientRect(), f = frames[cur], tip = '';
-    ((f && f.players) || []).forEach(function (p) {
-      var dx = px(num(p.x)) - (e.clientX - r.left), dy = py(num(p.y)) - (e.clientY - r.top);
-      if (dx * dx + dy * dy <= 100)
-        tip = names[p.side === 'l' ? 0 : 1] + ' ' + num(p.unum) + (p.goalie ? ' (goalie)' : '') + ', player type ' + num(p.type);
-    });
-    canvas.title = tip;
-  });
-
   drawOn.addEventListener('change', function () { show(cur); });
   drawWho.addEventListener('change', function () { show(cur); });
   window.addEventListener('keydown', function (e) {
     if (e.key === 'd' && draws.logs.length) { drawOn.checked = !drawOn.checked; show(cur); }
+  });
+
+  // Hovering over a player names it with its player type and stamina.
+  canvas.addEventListener('mousemove', function (e) {
+    var b = canvas.getBoundingClientRect(), f = frames[cur], tip = '';
+    if (f) {
+      (f[6] || []).forEach(function (p, s) {
+        if (!p) return;
+        var dx = px(num(p[0])) - (e.clientX - b.left), dy = py(num(p[1])) - (e.clientY - b.top);
+        if (dx * dx + dy * dy > 100) return;
+        var t = roleAt[cur].type[s], about = (game.types || [])[t];
+        tip = names[s < 11 ? 0 : 1] + ' ' + (s % 11 + 1) + (roleAt[cur].goalie[s] ? ' (goalie)' : '') +
+              ', player type ' + (t >= 0 ? t : 'unknown') + (about ? ' (' + about + ')' : '') +
+              ', stamina ' + (p[4] >= 0 ? p[4] : 'unknown');
+      });
+    }
+    canvas.title = tip;
   });
 
   // #cycle=N shows the first step of cycle N, #step=N that step; &draw=0 hides the drawings.
@@ -216,12 +242,15 @@ const char *kTail = R"(
     var m = /^#(cycle|step)=(\d+)/.exec(location.hash);
     if (!m) return 0;
     var n = Number(m[2]);
+    if (m[1] === 'step') return n;
     for (var k = 0; k < frames.length; ++k)
-      if ((m[1] === 'cycle' ? frames[k].cycle : frames[k].step) >= n) return k;
+      if (frames[k][0] >= n) return k;
     return frames.length - 1;
   }
   window.addEventListener('hashchange', function () { stop(); show(fromHash()); });
   show(fromHash());
+  // When the page was ready, for measuring how fast a replay opens.
+  document.body.setAttribute('data-ready-ms', String(Math.round(performance.now())));
 })();
 </script>
 </body></html>
@@ -277,38 +306,38 @@ int main(int argc, char **argv) {
     drawings.push_back(std::move(log));
   }
 
-  std::ifstream in(files[0]);
+  std::ifstream in(files[0], std::ios::in | std::ios::binary);
   if (!in) {
     std::cerr << "(replay) cannot read " << files[0] << "\n";
     return 1;
   }
-  std::ofstream out(files[1], std::ios::out | std::ios::trunc);
-  if (!out) {
-    std::cerr << "(replay) cannot write " << files[1] << "\n";
+  Replay replay;
+  if (!readGameLog(in, &replay)) {
+    std::cerr << "(replay) " << files[0] << ": " << replay.strProblem << "\n";
     return 1;
-  }
-  out << kHead;
-  std::string line, safe;
-  long lines = 0;
-  while (std::getline(in, line)) {
-    safe.clear();
-    for (char c : line) {
-      if (c == '<') safe += "\\u003c";
-      else if (c != '\r') safe += c;
-    }
-    out << safe << '\n';
-    ++lines;
   }
   if (in.bad()) {
     std::cerr << "(replay) error reading " << files[0] << "\n";
     return 1;
   }
-  out << kDrawHead << drawingLogsToJson(drawings) << kTail;
+  if (!replay.strProblem.empty()) {
+    std::cerr << "(replay) " << files[0] << ": could not read " << replay.lProblemLines
+              << (replay.lProblemLines == 1 ? " line" : " lines") << ", the first " << replay.strProblem
+              << "\n";
+  }
+
+  std::ofstream out(files[1], std::ios::out | std::ios::trunc | std::ios::binary);
+  if (!out) {
+    std::cerr << "(replay) cannot write " << files[1] << "\n";
+    return 1;
+  }
+  out << kHead << replayToJson(replay) << kDrawHead << drawingLogsToJson(drawings) << kTail;
   out.close();
   if (!out) {
     std::cerr << "(replay) error writing " << files[1] << "\n";
     return 1;
   }
-  std::cout << "replay of " << lines << " lines: " << files[1] << "\n";
+  std::cout << "replay of " << replay.frames.size() << " steps (" << replay.strFormat
+            << "): " << files[1] << "\n";
   return 0;
 }

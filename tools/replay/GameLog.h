@@ -1,0 +1,55 @@
+#ifndef TARVILO_REPLAY_GAMELOG_H
+#define TARVILO_REPLAY_GAMELOG_H
+
+// A game as the replay shows it, read from either kind of game log:
+//  - tarvilo_sim's JSON lines: one object a simulation step, the summary last;
+//  - the real server's text game log, versions 5 and 6: "ULG5" or "ULG6", then one expression
+//    a line ("(show ...)", "(playmode ...)", "(team ...)", "(player_type ...)", ...).
+// The first bytes tell them apart. A line that cannot be read (a log cut in the middle of a
+// line, a foreign line) is named in the problems and passed over; what was read stays.
+
+#include <istream>
+#include <string>
+#include <vector>
+
+struct ReplayPlayer {
+  bool bPresent = false;
+  bool bGoalie = false;
+  int iType = -1;         // the heterogeneous player type; -1 when the log does not say
+  double x = 0, y = 0;    // the field's coordinates: the left team's goal at x = -52.5
+  double body = 0;        // degrees
+  double neck = 0;        // degrees, relative to the body
+  double stamina = -1;    // -1 when the log does not say
+};
+
+struct ReplayFrame {
+  static constexpr int kSlots = 22;  // left 1 to 11, then right 1 to 11
+  int iCycle = 0;
+  int iMode = 0;  // index into Replay::modes
+  int score[2] = {0, 0};
+  double ballX = 0, ballY = 0;
+  ReplayPlayer players[kSlots];
+};
+
+struct Replay {
+  std::string strFormat;                  // what the log was, for the page and the tool's report
+  std::string names[2];                   // the team names; empty when the log does not say
+  std::vector<std::string> modes;         // play-mode names
+  std::vector<std::string> typeText;      // per player type id: its main figures ("" unknown)
+  std::vector<ReplayFrame> frames;
+  std::string strProblem;                 // the first unreadable line: "line N: ..."
+  long lProblemLines = 0;                 // how many lines could not be read
+};
+
+// Reads a whole game log; false when nothing of it could be read as a game log at all (then
+// strProblem says why). A log read in part returns true with the problems noted.
+bool readGameLog(std::istream &is, Replay *replay);
+
+// The replay as the page's compact JSON: {"format", "left", "right", "modes", "types",
+// "problem", "frames": [[cycle, mode, scoreL, scoreR, ballX, ballY, [22 players]], ...],
+// "roles": [[frame, slot, type, goalie], ...]}. A player is 0 when absent, else [x, y, body,
+// neck, stamina]; positions have one decimal (two for the ball), angles and stamina none. Roles
+// list a slot's player type and goalkeeper flag only where they change. '<' never appears.
+std::string replayToJson(const Replay &replay);
+
+#endif
