@@ -1174,18 +1174,15 @@ int WorldModel::checkParticlesAgent(AngDeg angGlobalNeck) {
     double dMin, dMax;
     getMinMaxDistQuantizeValue(getRelativeDistance(o), &dMin, &dMax, dQuantizeStepL, 0.1);
     VecPosition posFlag = getGlobalPosition(o);
-    AngDeg angSeen = getRelativeAngle(o) + angGlobalNeck;
+    const DirectionCone coneSeen(getRelativeAngle(o) + angGlobalNeck, 1.0);
     int iKept = 0;
     for (int i = 0; i < iLeft; i++) {
       VecPosition posDiff = posFlag - particlesPosAgent[i];
       double dDist = posDiff.getMagnitude();
       // A flag reported at distance 0 is under the agent's feet: a candidate on it fits, and the
       // direction the server gives for a point the player stands on says nothing.
-      bool bFits =
-          dMin == 0
-              ? dDist < dMax
-              : dMin < dDist && dDist < dMax &&
-                    std::fabs(VecPosition::normalizeAngle(posDiff.getDirection() - angSeen)) <= 1.0;
+      bool bFits = dMin == 0 ? dDist < dMax
+                             : dMin < dDist && dDist < dMax && coneSeen.contains(posDiff);
       if (bFits) particlesPosAgent[iKept++] = particlesPosAgent[i];
     }
     iLeft = iKept;
