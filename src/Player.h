@@ -140,6 +140,25 @@ class Player : public BasicPlayer {
  private:
   // The command that the current role asks for; an illegal one for a role without a behaviour.
   SoccerCommand decideForRole();
+
+  // The one behaviour of defenders and midfielders, behind zagueiro, lateral, meiaDefensivo and
+  // meiaOfensivo (PlayerCampo.cpp), and the small steps the behaviours share.
+  SoccerCommand jogadorDeCampo();
+  // Queues the neck turn that keeps the ball in view after the body command soc.
+  void olharBolaApos(SoccerCommand soc);
+  // Queues a ball search and the neck along the body; returns the search.
+  SoccerCommand procurarBola();
+  // Queues and returns a goal-side mark of the ball, with the neck on the ball.
+  SoccerCommand marcarBola();
+  // Queues the run to the strategic position, or the turn to the ball once there (dead balls of
+  // the other side); bCheckStamina lets a tired agent only turn.
+  SoccerCommand posicionarBolaParadaDeles(VecPosition posAgente, VecPosition posBola,
+                                          bool bCheckStamina);
+  // The kick with the ball at the agent's feet, chosen by the distance to the opponents' goal.
+  void acaoComBola(VecPosition posAgente, VecPosition posBola);
+  // The agent's strategic position, kept inside the field: a position made from an unknown ball
+  // must never send it off the pitch.
+  VecPosition posicaoEstrategica();
   // A dash in the queue that would leave the agent's stamina below the recovery threshold is cut
   // to a power that the stamina can afford.
   void limitDashToStamina();

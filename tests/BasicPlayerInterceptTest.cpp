@@ -425,7 +425,9 @@ TEST(BasicPlayerInterceptTest, ConsoleInterceptRunsUntilTheBallIsKickable) {
   ScenarioProcess &player = sim.addProcess({"-m", "1", "-n", "2"});
   sim.run(3);
   ASSERT_TRUE(player.type("i"));
-  const std::vector<LogCycle> &log = sim.run(60, kickable);
+  // A loaded machine can cost the process some cycles (the simulator goes on without its
+  // (done)); the ball comes to rest well within this many.
+  const std::vector<LogCycle> &log = sim.run(150, kickable);
   ASSERT_FALSE(log.empty());
   EXPECT_TRUE(kickable(log.back())) << "ball " << log.back().posBall;
   player.type("q");

@@ -486,8 +486,14 @@ TEST(PlayerTest, AgentPlaysSynchronousCyclesAndEndsWhenTheServerFallsSilent) {
   }
   // Then the server falls silent.
   agent.join();
+  // The goalkeeper's own commands of a cycle (its move before kick-off) come before that cycle's
+  // (done); only the answers are counted here.
+  std::vector<std::string> answers;
+  for (const std::string &str : received)
+    if (str == "(done)" || str.rfind("(clang", 0) == 0) answers.push_back(str);
   const std::vector<std::string> expected = {"(clang (ver 8 8))", "(done)", "(done)", "(done)"};
-  EXPECT_EQ(received, expected);
+  EXPECT_EQ(answers, expected);
+  EXPECT_EQ(received.front(), "(clang (ver 8 8))");
   EXPECT_EQ(r.iStatus, 0) << r.strErr;
   EXPECT_EQ(r.strErr.find("runtime error"), std::string::npos) << r.strErr;
   EXPECT_NE(r.strOut.find("Jogador Finalizado 3\n"), std::string::npos) << r.strOut;
