@@ -167,7 +167,8 @@ SoccerCommand Player::jogadorDeCampo() {
       olharBolaApos(soc);
       return soc;
     }
-    // In place (or resting): the agent stands.
+    // In place (or resting): the agent stands, keeping the ball in view with its neck.
+    olharCampo();
     return SoccerCommand(CMD_ILLEGAL);
   }
 
