@@ -28,6 +28,8 @@ fail() {
   head -n 40 "$match/sim.err" >&2 || true
   exit 1
 }
+# A command that fails on its own still says where, rather than ending the test in silence.
+trap 'fail "line $LINENO: a command failed"' ERR
 
 status=0
 timeout 150 bash "$root/scripts/match.sh" --no-build --sim "$sim" --player "$player" --replay "$replay" \
@@ -91,7 +93,7 @@ fi
 # Football was played: both teams kicked the ball, and it crossed the half-way line in play.
 stats="$match/summary.json"
 [ -s "$stats" ] || fail "no summary with statistics"
-kicks=$(grep -oE '"kicks":[0-9]+' "$stats" | grep -oE '[0-9]+' | tr '\n' ' ')
+kicks=$(grep -oE '"kicks":[0-9]+' "$stats" | grep -oE '[0-9]+' | tr '\n' ' ' || true)
 for k in $kicks; do [ "$k" -gt 0 ] || fail "a team never kicked the ball (kicks: $kicks)"; done
 [ "$(echo "$kicks" | wc -w)" -eq 2 ] || fail "no kick counts for both teams: $kicks"
 head -n -1 "$log" | grep '"mode":"play_on"' | grep -oE '"ball":\{"x":-?[0-9.]+' |
