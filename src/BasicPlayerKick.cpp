@@ -97,6 +97,14 @@ SoccerCommand BasicPlayer::kickTo(VecPosition posTarget, double dEndSpeed) {
   WM->getClosestInSetTo(OBJECT_SET_OPPONENTS, OBJECT_BALL, &dDistOpp, -1);
   WM->logLine(101, posBall, posTarget);
 
+  // In our dead ball the taker may touch the ball once: a kick that only freezes or places the
+  // ball would be that touch, and the real kick a second one (a free-kick fault). The one kick
+  // goes as hard as it can along the wanted line.
+  if (WM->isDeadBallUs()) {
+    Log.log(101, "dead ball: one kick towards (%f,%f)", posTarget.getX(), posTarget.getY());
+    return accelerateBallToVelocity(velDes);
+  }
+
   if (velDes.getMagnitude() > SS->getBallSpeedMax()) {
     const double dSpeed = dRate * SS->getMaxPower();
     const AngDeg angKick = kickDirectionAlongLine(velBall, velDes.getDirection(), dSpeed, "kickTo");
@@ -118,6 +126,18 @@ SoccerCommand BasicPlayer::kickTo(VecPosition posTarget, double dEndSpeed) {
   const double dPower = WM->getKickPowerForSpeed((velDes - velBall).getMagnitude());
   if (dPower <= 1.05 * SS->getMaxPower() || (dDistOpp < 2.0 && dPower <= 1.3 * SS->getMaxPower())) {
     Log.log(101, "point good and can reach point %f", dPower);
+    return accelerateBallToVelocity(velDes);
+  }
+  // Where the ball already lies about as well as repositioning could place it, another
+  // repositioning kick changes nothing and the ball would never leave: kick as hard as one kick
+  // can, along the wanted line.
+  const VecPosition posPlaced =
+      WM->predictAgentPos(1, 0) +
+      VecPosition::getVecPositionFromPolar(
+          SS->getPlayerSize() + SS->getBallSize() + SS->getKickableMargin() * 0.16,
+          WM->getAgentGlobalBodyAngle());
+  if ((posBall + velBall).getDistanceTo(posPlaced) < 0.05) {
+    Log.log(101, "point good, ball already placed best, kick with %f", dPower);
     return accelerateBallToVelocity(velDes);
   }
   Log.log(101, "point good, but reposition ball since need %f", dPower);

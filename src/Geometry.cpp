@@ -73,6 +73,38 @@ AngDeg getBisectorTwoAngles(AngDeg angMin, AngDeg angMax) {
       atan2Deg((sinDeg(angMin) + sinDeg(angMax)) / 2.0, (cosDeg(angMin) + cosDeg(angMax)) / 2.0));
 }
 
+// --------------------------------------------------------------------------------- DirectionCone
+
+namespace {
+// Far wider than the rounding of either way of deciding (about 1e-13 degrees), far narrower than
+// any cone the agent asks about.
+constexpr AngDeg CONE_BORDER_MARGIN = 1e-4;
+}  // namespace
+
+DirectionCone::DirectionCone(AngDeg angDir, AngDeg angHalfWidth)
+    : m_angDir(angDir), m_angHalfWidth(angHalfWidth), m_dCos(cosDeg(angDir)), m_dSin(sinDeg(angDir)),
+      m_dTanInside(tanDeg(angHalfWidth - CONE_BORDER_MARGIN)),
+      m_dTanOutside(tanDeg(angHalfWidth + CONE_BORDER_MARGIN)),
+      // Only narrow cones take the short way: a vector behind the direction is then plainly out.
+      m_bFast(std::isfinite(angDir) && angHalfWidth > CONE_BORDER_MARGIN && angHalfWidth < 80) {}
+
+bool DirectionCone::containsByArcTangent(const VecPosition &v) const {
+  return std::fabs(VecPosition::normalizeAngle(v.getDirection() - m_angDir)) <= m_angHalfWidth;
+}
+
+bool DirectionCone::contains(const VecPosition &v) const {
+  const double dX = v.getX(), dY = v.getY();
+  // Near the origin the arc tangent has a rule of its own (a direction of 0).
+  if (!m_bFast || !(std::fabs(dX) >= 10 * EPSILON || std::fabs(dY) >= 10 * EPSILON))
+    return containsByArcTangent(v);
+  const double dAlong = dX * m_dCos + dY * m_dSin;
+  const double dAcross = std::fabs(dY * m_dCos - dX * m_dSin);
+  if (dAlong <= 0) return false;  // 90 degrees or more away
+  if (dAcross < dAlong * m_dTanInside) return true;
+  if (dAcross > dAlong * m_dTanOutside) return false;
+  return containsByArcTangent(v);
+}
+
 // ----------------------------------------------------------------------------------- VecPosition
 
 VecPosition::VecPosition(double x, double y, CoordSystemT cs) {

@@ -33,6 +33,24 @@ double min(double d1, double d2);
 bool isAngInInterval(AngDeg ang, AngDeg angMin, AngDeg angMax);
 AngDeg getBisectorTwoAngles(AngDeg angMin, AngDeg angMax);
 
+class VecPosition;
+
+// Whether a vector points within angHalfWidth degrees of angDir, deciding exactly as
+// |normalizeAngle(v.getDirection() - angDir)| <= angHalfWidth does, but without an arc tangent
+// per vector: the sine and cosine of angDir are taken once, and a vector whose angle to angDir
+// lies within a hair of the border is left to the arc tangent, so no decision ever differs.
+class DirectionCone {
+ public:
+  DirectionCone(AngDeg angDir, AngDeg angHalfWidth);
+  bool contains(const VecPosition &v) const;
+
+ private:
+  bool containsByArcTangent(const VecPosition &v) const;
+  AngDeg m_angDir, m_angHalfWidth;
+  double m_dCos, m_dSin, m_dTanInside, m_dTanOutside;
+  bool m_bFast;
+};
+
 // A point or a vector.
 class VecPosition {
  public:

@@ -33,6 +33,8 @@ Player::Player(ActHandler *act, WorldModel *wm, ServerSettings *ss, PlayerSettin
   PS = ps;
   WM->setTeamName(strTeamName);
   m_timeLastSay = Time(-5, 0);
+  // Before the reader thread starts, so that a missing file is told once, at start.
+  loadMarkingNetwork("redemarcacao.nnf", false);
 
   // The eleven processes of a team started together register half a second apart, in
   // formation order.

@@ -99,7 +99,15 @@ class Player : public BasicPlayer {
   bool isPosicionar(VecPosition posbola, VecPosition posAgente);
   ObjectT quemMarcar(VecPosition posbola, VecPosition posAgente);
   bool temCompanheiroprox(VecPosition posOpont);
+  // The marking network's output for the four inputs; 0 (the bisector mark) without a network.
   float decisaomarkballbisect(float *entradas);
+  // Reads the marking network from strFile, replacing the one in use (without bReload only when no
+  // file was read yet: the constructor so reads it once per process). A missing or refused file:
+  // false, one line on the error stream, and every mark the bisector mark.
+  static bool loadMarkingNetwork(const char *strFile = "redemarcacao.nnf", bool bReload = true);
+  // mark(oponnt, dDist, markType), or, with nobody to mark (OBJECT_ILLEGAL from quemMarcar, or an
+  // opponent of unknown position), the move to the strategic position.
+  SoccerCommand marcarOponente(ObjectT oponnt, double dDist, MarkT markType);
   SoccerCommand melhorPosicaoAtacante(VecPosition posAgente, VecPosition posBola);
   SoccerCommand melhorPosicaoMeiaDefensivo(VecPosition posAgente, VecPosition posBola);
   double getPotenciaDash(VecPosition posAgente, VecPosition posBola);
@@ -132,6 +140,25 @@ class Player : public BasicPlayer {
  private:
   // The command that the current role asks for; an illegal one for a role without a behaviour.
   SoccerCommand decideForRole();
+
+  // The one behaviour of defenders and midfielders, behind zagueiro, lateral, meiaDefensivo and
+  // meiaOfensivo (PlayerCampo.cpp), and the small steps the behaviours share.
+  SoccerCommand jogadorDeCampo();
+  // Queues the neck turn that keeps the ball in view after the body command soc.
+  void olharBolaApos(SoccerCommand soc);
+  // Queues a ball search and the neck along the body; returns the search.
+  SoccerCommand procurarBola();
+  // Queues and returns a goal-side mark of the ball, with the neck on the ball.
+  SoccerCommand marcarBola();
+  // Queues the run to the strategic position, or the turn to the ball once there (dead balls of
+  // the other side); bCheckStamina lets a tired agent only turn.
+  SoccerCommand posicionarBolaParadaDeles(VecPosition posAgente, VecPosition posBola,
+                                          bool bCheckStamina);
+  // The kick with the ball at the agent's feet, chosen by the distance to the opponents' goal.
+  void acaoComBola(VecPosition posAgente, VecPosition posBola);
+  // The agent's strategic position, kept inside the field: a position made from an unknown ball
+  // must never send it off the pitch.
+  VecPosition posicaoEstrategica();
   // A dash in the queue that would leave the agent's stamina below the recovery threshold is cut
   // to a power that the stamina can afford.
   void limitDashToStamina();
@@ -150,7 +177,7 @@ class Player : public BasicPlayer {
   // Used by the behaviours and the penalty routine that arrive later.
   [[maybe_unused]] ObjectT m_objMarkOpp;
   [[maybe_unused]] ObjectT m_objPassOption;
-  [[maybe_unused]] int m_iPenaltyNr;
+  int m_iPenaltyNr;  // our current kick in a shoot-out, from 0; -1 before the first
   [[maybe_unused]] ActionT m_actionPrev;
 
   // Written by the console thread (lines, the skill set from outside) and the main loop; guarded

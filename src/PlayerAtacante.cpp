@@ -1,6 +1,69 @@
-// The striker.
+// The striker: the field player's outline, but it never marks, chases the ball whenever it is the
+// fastest team-mate, and near the ball takes the position the positioning engine rates best.
+#include <cmath>
+
+#include "ActHandler.h"
+#include "Formations.h"
 #include "Player.h"
+#include "PlayerSettings.h"
+#include "WorldModel.h"
 
 SoccerCommand Player::atacante() {
-  return SoccerCommand(CMD_ILLEGAL);
+  const VecPosition posAgente = WM->getAgentGlobalPosition();
+  const VecPosition posBola = WM->getBallPos();
+  const bool bBolaPerdida = WM->getConfidence(OBJECT_BALL) < PS->getBallConfThr();
+  SoccerCommand soc;
+
+  if (WM->isBeforeKickOff()) {
+    // Always the ideal formation: switching to the initial one and back in one call would make
+    // an agent whose role differs between the two change behaviour every cycle.
+    formations->setFormation(static_cast<FormationT>(formacaoIdeal()));
+    if (WM->isKickOffUs() && WM->getPlayerNumber() == 9) {
+      soc = WM->isBallKickable() ? directPass(VecPosition(-7, 0), PASS_NORMAL) : intercept(false);
+      ACT->putCommandInQueue(soc);
+      olharCampo();
+      return soc;
+    }
+    soc = teleportToPos(posicaoEstrategica());
+    ACT->putCommandInQueue(soc);
+    return soc;
+  }
+
+  if (WM->isDeadBallUs()) {
+    bolaParada(posAgente, posBola);
+    return SoccerCommand(CMD_ILLEGAL);
+  }
+
+  if (WM->isDeadBallThem()) {
+    if (bBolaPerdida) return procurarBola();
+    return posicionarBolaParadaDeles(posAgente, posBola, false);
+  }
+
+  formations->setFormation(static_cast<FormationT>(formacaoIdeal()));
+  if (bBolaPerdida) return procurarBola();
+
+  if (WM->isBallKickable()) {
+    acaoComBola(posAgente, posBola);
+    olharCampo();
+    return SoccerCommand(CMD_ILLEGAL);
+  }
+
+  if (WM->getFastestInSetTo(OBJECT_SET_TEAMMATES, OBJECT_BALL) == WM->getAgentObjectType()) {
+    soc = intercept(false);
+    ACT->putCommandInQueue(soc);
+    olharCampo();
+    return soc;
+  }
+
+  const VecPosition posEstrategica = posicaoEstrategica();
+  const double d = posAgente.getDistanceTo(posEstrategica);
+  if (d > std::fabs(posAgente.getX() - posBola.getX()) / 10.0 + 1.5) {
+    soc = posAgente.getDistanceTo(posBola) > 15
+              ? moveToPos(posEstrategica, PS->getPlayerWhenToTurnAngle(), 0, false, 1)
+              : melhorPosicaoAtacante(posAgente, posBola);
+    ACT->putCommandInQueue(soc);
+    olharBolaApos(soc);
+    return soc;
+  }
+  return posicionarBolaParadaDeles(posAgente, posBola, false);
 }

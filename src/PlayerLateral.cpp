@@ -1,6 +1,7 @@
-// The full-back.
+// The full-back: the field player's behaviour (PlayerCampo.cpp), which all defenders and midfielders
+// share.
 #include "Player.h"
 
 SoccerCommand Player::lateral() {
-  return SoccerCommand(CMD_ILLEGAL);
+  return jogadorDeCampo();
 }

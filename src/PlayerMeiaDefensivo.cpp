@@ -1,6 +1,7 @@
-// The defensive midfielder.
+// The defensive midfielder: the field player's behaviour (PlayerCampo.cpp), which all defenders and midfielders
+// share.
 #include "Player.h"
 
 SoccerCommand Player::meiaDefensivo() {
-  return SoccerCommand(CMD_ILLEGAL);
+  return jogadorDeCampo();
 }

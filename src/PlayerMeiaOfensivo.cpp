@@ -1,6 +1,7 @@
-// The attacking midfielder.
+// The attacking midfielder: the field player's behaviour (PlayerCampo.cpp), which all defenders and midfielders
+// share.
 #include "Player.h"
 
 SoccerCommand Player::meiaOfensivo() {
-  return SoccerCommand(CMD_ILLEGAL);
+  return jogadorDeCampo();
 }

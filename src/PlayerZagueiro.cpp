@@ -1,6 +1,7 @@
-// The centre-back.
+// The centre-back: the field player's behaviour (PlayerCampo.cpp), which all defenders and midfielders
+// share.
 #include "Player.h"
 
 SoccerCommand Player::zagueiro() {
-  return SoccerCommand(CMD_ILLEGAL);
+  return jogadorDeCampo();
 }

@@ -172,8 +172,8 @@ ObjectT WorldModel::iterateObjectNext(int &iIndex, ObjectSetT g, double dConf, b
   ObjectT objGoalie = OBJECT_TEAMMATE_1;
   if (g == OBJECT_SET_TEAMMATES_NO_GOALIE) objGoalie = getOwnGoalieType();
   if (iIndex < 0) iIndex = bForward ? -1 : OBJECT_MAX_OBJECTS;
-  if (dConf == -1.0 &&
-      (g == OBJECT_SET_TEAMMATES || g == OBJECT_SET_OPPONENTS || g == OBJECT_SET_PLAYERS))
+  if (dConf == -1.0 && (g == OBJECT_SET_TEAMMATES || g == OBJECT_SET_OPPONENTS ||
+                        g == OBJECT_SET_PLAYERS || g == OBJECT_SET_TEAMMATES_NO_GOALIE))
     dConf = PS->getPlayerConfThr();
 
   int iStep = bForward ? 1 : -1;

@@ -810,7 +810,7 @@ VecPosition WorldModel::getMarkingPosition(VecPosition pos, double dDist, MarkT 
                 dDistAgent);
       }
       if (!bAhead || !line.isInBetween(posMark, pos, posGoal) ||
-          (posMark.getDistanceTo(posAgent) < 1.5 && posAgent.getDistanceTo(pos) > 2 * dDist)) {
+          (posMark.getDistanceTo(posAgent) < 1.5 && posMark.getDistanceTo(pos) > 2 * dDist)) {
         double dSet = std::min(dDistAgent, 7.0);
         Log.log(513, "set marking position at dDist %f", dSet);
         posMark = pos + VecPosition::getVecPositionFromPolar(dSet, angToGoal);

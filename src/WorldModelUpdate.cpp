@@ -6,9 +6,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <iostream>
 #include <sstream>
+#include <string>
 
 #include "Formations.h"
 #include "Logger.h"
@@ -932,6 +934,23 @@ bool WorldModel::removeGhosts() {
     }
   }
   iterateObjectDone(iIndex);
+
+  if (Log.isInLogLevel(465)) {
+    // What identification leaves believed, for comparison with a game log: number, position and
+    // cycle last seen of every opponent.
+    std::string strList;
+    for (ObjectT o = iterateObjectStart(iIndex, OBJECT_SET_OPPONENTS, dConfThr);
+         o != OBJECT_ILLEGAL; o = iterateObjectNext(iIndex, OBJECT_SET_OPPONENTS, dConfThr)) {
+      char buf[96];
+      VecPosition pos = getGlobalPosition(o);
+      std::snprintf(buf, sizeof(buf), " %d %.2f %.2f %d", SoccerTypes::getIndex(o) + 1, pos.getX(),
+                    pos.getY(), getTimeLastSeen(o).getTime());
+      strList += buf;
+    }
+    iterateObjectDone(iIndex);
+    Log.log(465, "opponents believed in cycle %d by %c %d:%s", getCurrentCycle(),
+            sideSide == SIDE_LEFT ? 'l' : 'r', getPlayerNumber(), strList.c_str());
+  }
   return true;
 }
 
@@ -1155,18 +1174,15 @@ int WorldModel::checkParticlesAgent(AngDeg angGlobalNeck) {
     double dMin, dMax;
     getMinMaxDistQuantizeValue(getRelativeDistance(o), &dMin, &dMax, dQuantizeStepL, 0.1);
     VecPosition posFlag = getGlobalPosition(o);
-    AngDeg angSeen = getRelativeAngle(o) + angGlobalNeck;
+    const DirectionCone coneSeen(getRelativeAngle(o) + angGlobalNeck, 1.0);
     int iKept = 0;
     for (int i = 0; i < iLeft; i++) {
       VecPosition posDiff = posFlag - particlesPosAgent[i];
       double dDist = posDiff.getMagnitude();
       // A flag reported at distance 0 is under the agent's feet: a candidate on it fits, and the
       // direction the server gives for a point the player stands on says nothing.
-      bool bFits =
-          dMin == 0
-              ? dDist < dMax
-              : dMin < dDist && dDist < dMax &&
-                    std::fabs(VecPosition::normalizeAngle(posDiff.getDirection() - angSeen)) <= 1.0;
+      bool bFits = dMin == 0 ? dDist < dMax
+                             : dMin < dDist && dDist < dMax && coneSeen.contains(posDiff);
       if (bFits) particlesPosAgent[iKept++] = particlesPosAgent[i];
     }
     iLeft = iKept;

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <functional>
+#include <random>
 #include <sstream>
 #include <string>
 
@@ -104,6 +105,38 @@ TEST(GeometryTest, AngleFunctionEdges) {
   for (const Case &c : cases) {
     SCOPED_TRACE(c.strName);
     EXPECT_NEAR(c.value, c.expected, 1e-9);
+  }
+}
+
+TEST(GeometryTest, DirectionConeDecidesAsTheArcTangentDoes) {
+  // The cone must never disagree with the formula it replaces, least of all on its border.
+  auto byArcTangent = [](AngDeg angDir, AngDeg angHalf, VecPosition v) {
+    return std::fabs(VecPosition::normalizeAngle(v.getDirection() - angDir)) <= angHalf;
+  };
+  struct Case { AngDeg angDir, angHalf; };
+  const Case cases[] = {{0, 1}, {179.5, 1}, {-180, 1}, {540.3, 1}, {-37, 0.5}, {90, 45}, {12, 170}};
+  std::mt19937 gen(7);
+  std::uniform_real_distribution<double> coord(-60, 60), off(-3, 3), unit(0, 1);
+  for (const Case &c : cases) {
+    SCOPED_TRACE(testing::Message() << "cone at " << c.angDir << " half width " << c.angHalf);
+    const DirectionCone cone(c.angDir, c.angHalf);
+    for (int i = 0; i < 20000; i++) {
+      VecPosition v;
+      switch (i % 4) {
+        case 0: v = VecPosition(coord(gen), coord(gen)); break;
+        case 1:  // near the cone's middle and its borders
+          v = VecPosition::getVecPositionFromPolar(60 * unit(gen), c.angDir + c.angHalf * off(gen));
+          break;
+        case 2:  // on a border, give or take rounding
+          v = VecPosition::getVecPositionFromPolar(0.01 + 80 * unit(gen),
+                                                   c.angDir + (i % 8 < 4 ? 1 : -1) * c.angHalf +
+                                                       1e-9 * off(gen));
+          break;
+        default:  // close to the origin, where the arc tangent gives 0
+          v = VecPosition(2e-3 * off(gen), 2e-3 * off(gen));
+      }
+      ASSERT_EQ(cone.contains(v), byArcTangent(c.angDir, c.angHalf, v)) << v.getX() << " " << v.getY();
+    }
   }
 }
 

@@ -22,6 +22,7 @@
 #include "WorldModel.h"
 #include "support/AgentWorld.h"
 #include "support/Fixtures.h"
+#include "support/Scenario.h"
 #include "support/UdpPeer.h"
 
 namespace {
@@ -424,5 +425,72 @@ TEST(PlayerTalkTest, WhoSpeaks) {
     if (c.posTeammate.getMagnitude() > 0) rig.place(OBJECT_TEAMMATE_5, c.posTeammate, c.iCycle);
     rig.wm.updateRelativeFromGlobal();
     EXPECT_EQ(rig.player->shallISaySomething(c.soc), c.bSpeaks);
+  }
+}
+
+// ------------------------------------------------------------------------- on the simulator
+
+// Agent A sees the ball and speaks; agent B, turned away from it, learns where it is by ear.
+TEST(PlayerTalkTest, TeamMateFacingAwayHearsWhereTheBallIs) {
+  struct Case {
+    const char *strName;
+    VecPosition posBall, velBall;
+  };
+  const Case cases[] = {
+      {"ball at rest", {10, 5}, {0, 0}},
+      {"ball rolling across", {6, -6}, {0.6, 1.2}},
+      {"ball rolling towards both", {14, 3}, {-1.2, -0.2}},
+  };
+  const int iLastCycle = 12;
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.strName);
+    char strSetup[256];
+    std::snprintf(strSetup, sizeof(strSetup),
+                  "0 play_mode play_on\n0 ball %f %f %f %f\n0 player l 1 0 0 0 0 0 0\n"
+                  "0 player l 2 -5 0 0 0 180 0\n",
+                  c.posBall.getX(), c.posBall.getY(), c.velBall.getX(), c.velBall.getY());
+    SimScenario sim(strSetup);
+    ASSERT_TRUE(sim.ok());
+    sim.addAgent(2);  // A: no skill, so its main loop decides whether to speak
+    ScenarioAgent &b = sim.addAgent(3);
+    struct Belief {
+      int iCycle;
+      VecPosition pos;
+      double dConf;
+    };
+    std::vector<Belief> beliefs;  // B's ball, once a cycle
+    b.setSkill([&beliefs](ScenarioAgent &a) {
+      beliefs.push_back({a.wm->getCurrentCycle(), a.wm->getBallPos(),
+                         a.wm->getConfidence(OBJECT_BALL)});
+      return SoccerCommand();  // B stands, turned away
+    });
+    sim.run(iLastCycle);
+    sim.finish();
+
+    ASSERT_FALSE(beliefs.empty());
+    int iSays = 0;
+    const int iFirst = beliefs.front().iCycle;
+    int iFirstClose = -1;
+    for (const Belief &belief : beliefs) {
+      if (belief.iCycle > iLastCycle) break;
+      for (const LogCycle &cycle : sim.log()) {
+        if (cycle.iCycle != belief.iCycle) continue;
+        const LogPlayer *pB = cycle.player('l', 2);
+        ASSERT_NE(pB, nullptr);
+        EXPECT_NEAR(std::fabs(pB->dBody), 180, 1e-6);  // never turned to the ball
+        double dErr = belief.pos.getDistanceTo(cycle.posBall);
+        if (iFirstClose < 0 && belief.dConf > 0 && dErr <= 1.5) iFirstClose = belief.iCycle;
+        // Once told, B keeps the ball within reach of the truth.
+        if (iFirstClose >= 0) {
+          EXPECT_LE(dErr, 1.5) << "cycle " << belief.iCycle;
+        }
+        break;
+      }
+    }
+    for (const LogCycle &cycle : sim.log())
+      if (const LogPlayer *pA = cycle.player('l', 1)) iSays += pA->count("say");
+    EXPECT_GT(iSays, 0);
+    ASSERT_GE(iFirstClose, 0) << "B never knew where the ball was";
+    EXPECT_LE(iFirstClose - iFirst, 3);
   }
 }

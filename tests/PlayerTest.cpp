@@ -322,8 +322,9 @@ TEST(PlayerTest, MainLoopSendsAfterThinkAndSparesLowStamina) {
   }
 }
 
-// Frozen play: whatever was queued, the agent only turns its body to the ball. A penalty: only the
-// penalty routine runs, and it leaves the queue alone.
+// Frozen play: whatever was queued, the agent only turns its body to the ball. A penalty of
+// either side: only the penalty routine runs, and player 3, who waits, turns towards its place on
+// the circle round the centre spot (110 degrees) instead of what was queued.
 TEST(PlayerTest, FrozenPlayTurnsToTheBallAndPenaltyRunsNoRole) {
   struct Case {
     PlayModeT pm;
@@ -331,8 +332,8 @@ TEST(PlayerTest, FrozenPlayTurnsToTheBallAndPenaltyRunsNoRole) {
   };
   const Case cases[] = {
       {PM_FROZEN, "(turn "},
-      {PM_PENALTY_TAKEN_LEFT, "(dash 70)"},
-      {PM_PENALTY_READY_RIGHT, "(dash 70)"},
+      {PM_PENALTY_TAKEN_LEFT, "(turn 110)"},
+      {PM_PENALTY_READY_RIGHT, "(turn 110)"},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.strSent);
@@ -485,8 +486,14 @@ TEST(PlayerTest, AgentPlaysSynchronousCyclesAndEndsWhenTheServerFallsSilent) {
   }
   // Then the server falls silent.
   agent.join();
+  // The goalkeeper's own commands of a cycle (its move before kick-off) come before that cycle's
+  // (done); only the answers are counted here.
+  std::vector<std::string> answers;
+  for (const std::string &str : received)
+    if (str == "(done)" || str.rfind("(clang", 0) == 0) answers.push_back(str);
   const std::vector<std::string> expected = {"(clang (ver 8 8))", "(done)", "(done)", "(done)"};
-  EXPECT_EQ(received, expected);
+  EXPECT_EQ(answers, expected);
+  EXPECT_EQ(received.front(), "(clang (ver 8 8))");
   EXPECT_EQ(r.iStatus, 0) << r.strErr;
   EXPECT_EQ(r.strErr.find("runtime error"), std::string::npos) << r.strErr;
   EXPECT_NE(r.strOut.find("Jogador Finalizado 3\n"), std::string::npos) << r.strOut;

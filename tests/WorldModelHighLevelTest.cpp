@@ -783,8 +783,10 @@ TEST(WorldModelHighLevelTest, MarkingPositionByRule) {
        {-46.875, 0}},
       {"goal side, pulled out to x = -48.5", {0, 0}, {-52, 0}, {-45, 10}, MARK_GOAL, 1,
        {-48.5, 10 - 3.5 * 4 / 3}},
-      // Already as close as the point and far from the opponent: step up to him.
-      {"goal side, at the point", {0, 0}, {-31.5, 0}, {-30, 0}, MARK_GOAL, 0.5, {-30, 0}},
+      {"goal side, close to him", {0, 0}, {-31.5, 0}, {-30, 0}, MARK_GOAL, 0.5, {-30.75, 0}},
+      // The point is within reach of the agent but still further than 2 dDist from the opponent:
+      // step up to him, as far out as the agent stands from the line.
+      {"goal side, tightened", {0, 0}, {-32.5, 0.3}, {-30, 0}, MARK_GOAL, 0.5, {-30.3, 0}},
       // The agent's foot point on the line is the opponent himself: no point is reached together;
       // stand on the goal side as far out as the agent is.
       {"goal side, agent level", {0, 0}, {-30, 5}, {-30, 0}, MARK_GOAL, 1, {-35, 0}},

@@ -14,6 +14,7 @@
 #include "ServerSettings.h"
 #include "WorldModel.h"
 #include "support/AgentWorld.h"
+#include "support/Scenario.h"
 
 // Sets the processed message times directly, as the update would before reading a text.
 class WorldModelTestAccess {
@@ -828,4 +829,139 @@ TEST(WorldModelUpdateTest, PlayersNotSeenWhereTheyShouldBeAreRemovedOrMoved) {
   EXPECT_EQ(wm.getTimeLastSeen(OBJECT_OPPONENT_4), t);
   EXPECT_NEAR(wm.getGlobalPosition(OBJECT_OPPONENT_9).getX(), -3, 1e-6);
   EXPECT_NEAR(wm.getRelativeDistance(OBJECT_OPPONENT_9), 3, 1e-6);
+}
+
+// ------------------------------------------------------------ identification on the simulator
+
+namespace {
+
+std::string playerLine(int iCycle, char cSide, int iUnum, VecPosition pos, double dBody) {
+  char buf[128];
+  std::snprintf(buf, sizeof(buf), "%d player %c %d %.4f %.4f 0 0 %.1f 0\n", iCycle, cSide, iUnum,
+                pos.getX(), pos.getY(), dBody);
+  return buf;
+}
+
+// The agent's view of the opponents after one of its updates.
+struct OpponentView {
+  int iCycle;
+  int iSeeCycle;  // of the last visual message applied
+  bool bUnnamedSeen;  // that message showed an opponent without its number
+  std::vector<std::pair<ObjectT, VecPosition>> believed;  // confidence above the threshold
+};
+
+// Records the agent's opponents every cycle; the agent stands where the scenario put it.
+void recordOpponents(ScenarioAgent &agent, std::vector<OpponentView> *views) {
+  agent.setSkill([views](ScenarioAgent &a) {
+    OpponentView v;
+    v.iCycle = a.wm->getCurrentCycle();
+    v.iSeeCycle = a.wm->getTimeLastSeeMessage().getTime();
+    v.bUnnamedSeen = std::strstr(a.wm->getLastSeeMessage(), "(p \"Rival\")") != nullptr;
+    for (int i = 0; i < 11; i++) {
+      ObjectT o = SoccerTypes::getOpponentObjectFromIndex(i);
+      if (a.wm->getConfidence(o) > a.ps.getPlayerConfThr())
+        v.believed.emplace_back(o, a.wm->getGlobalPosition(o));
+    }
+    views->push_back(v);
+    return SoccerCommand();
+  });
+}
+
+}  // namespace
+
+// Opponent 7, seen close by with its number, runs to where the simulator mostly leaves numbers
+// out: the agent keeps one record of it, under its number.
+TEST(WorldModelUpdateTest, OpponentRunningBeyondItsNumberKeepsOneRecord) {
+  const VecPosition posStart(15, 3);
+  // e^3.4 m is a distance that the simulator's quantisation reports exactly.
+  const VecPosition posEnd = VecPosition::getVecPositionFromPolar(std::exp(3.4), 10);
+  const int iRunFrom = 6, iRunCycles = 20, iLastCycle = iRunFrom + iRunCycles + 12;
+  std::string strSetup = "0 play_mode play_on\n0 ball -30 25 0 0\n" +
+                         playerLine(0, 'l', 1, VecPosition(0, 0), 0);
+  // Opponents 1 to 6 stand behind the agent, out of its sight.
+  for (int i = 1; i <= 6; i++) strSetup += playerLine(0, 'r', i, VecPosition(-20, -30 + 8 * i), 0);
+  strSetup += playerLine(0, 'r', 7, posStart, 180);
+  for (int k = 1; k <= iRunCycles; k++)
+    strSetup += playerLine(iRunFrom + k, 'r', 7, posStart + (posEnd - posStart) * k / iRunCycles, 180);
+
+  SimScenario sim(strSetup);
+  ASSERT_TRUE(sim.ok());
+  std::vector<OpponentView> views;
+  recordOpponents(sim.addAgent(), &views);
+  for (int i = 1; i <= 7; i++) sim.addAgent(2, "Rival").setSkill([](ScenarioAgent &) {
+    return SoccerCommand();
+  });
+  sim.run(iLastCycle);
+  sim.finish();
+
+  int iUnnamed = 0, iChecked = 0;
+  for (const OpponentView &v : views) {
+    if (v.iCycle <= iRunFrom + iRunCycles + 1 || v.iCycle > iLastCycle) continue;
+    if (v.bUnnamedSeen) iUnnamed++;
+    for (const LogCycle &cycle : sim.log()) {
+      if (cycle.iCycle != v.iCycle) continue;
+      const LogPlayer *p7 = cycle.player('r', 7);
+      ASSERT_NE(p7, nullptr);
+      int iNear = 0;
+      for (const auto &b : v.believed) {
+        if (b.second.getDistanceTo(p7->pos) > 5) continue;
+        iNear++;
+        EXPECT_EQ(b.first, OBJECT_OPPONENT_7) << "cycle " << v.iCycle;
+        EXPECT_LE(b.second.getDistanceTo(p7->pos), 1.0) << "cycle " << v.iCycle;
+      }
+      EXPECT_EQ(iNear, 1) << "cycle " << v.iCycle;
+      iChecked++;
+    }
+  }
+  EXPECT_GE(iChecked, 8);
+  EXPECT_GT(iUnnamed, 0);  // the run did reach where numbers go missing
+}
+
+// An opponent that vanishes from where the agent looks (teleported behind it) is no longer
+// believed in the agent's view once a visual message shows the empty place.
+TEST(WorldModelUpdateTest, OpponentGoneFromTheViewIsNotBelievedThere) {
+  struct Case {
+    const char *strName;
+    VecPosition pos;
+  };
+  const Case cases[] = {
+      {"straight ahead", {10, 1}},
+      {"near the edge of the view", VecPosition::getVecPositionFromPolar(10, 25)},
+      {"far, near the edge", VecPosition::getVecPositionFromPolar(30, -20)},
+  };
+  const int iGone = 8;
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.strName);
+    SimScenario sim("0 play_mode play_on\n0 ball -30 25 0 0\n" +
+                    playerLine(0, 'l', 1, VecPosition(0, 0), 0) + playerLine(0, 'r', 1, c.pos, 180) +
+                    playerLine(iGone, 'r', 1, VecPosition(-10, 0), 180));
+    ASSERT_TRUE(sim.ok());
+    std::vector<OpponentView> views;
+    ScenarioAgent &agent = sim.addAgent();
+    recordOpponents(agent, &views);
+    sim.addAgent(2, "Rival").setSkill([](ScenarioAgent &) { return SoccerCommand(); });
+    sim.run(iGone + 6);
+    sim.finish();
+
+    const double dCone =
+        0.65 * SoccerTypes::getHalfViewAngleValue(VA_NORMAL);
+    auto inCone = [&](const OpponentView &v) {
+      for (const auto &b : v.believed) {
+        if (b.first != OBJECT_OPPONENT_1) continue;
+        AngDeg ang = VecPosition::normalizeAngle(b.second.getDirection());  // agent at 0, facing 0
+        if (std::fabs(ang) < dCone) return true;
+      }
+      return false;
+    };
+    bool bSeenBefore = false, bChecked = false;
+    for (const OpponentView &v : views) {
+      if (v.iSeeCycle > 0 && v.iSeeCycle < iGone) bSeenBefore = bSeenBefore || inCone(v);
+      if (v.iSeeCycle >= iGone) {
+        EXPECT_FALSE(inCone(v)) << "cycle " << v.iCycle << ", visual message of " << v.iSeeCycle;
+        bChecked = true;
+      }
+    }
+    EXPECT_TRUE(bSeenBefore);
+    EXPECT_TRUE(bChecked);
+  }
 }

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# A short match of 22 agents through scripts/match.sh, in synchronous mode with halves of a few
-# seconds: the match must run through both halves to time_over, every player must be given its
-# number, no process may crash, and the game log must hold every step and the summary.
+# A short match of 22 agents through scripts/match.sh, in synchronous mode with short halves: the
+# match must run through both halves to time_over, every player must be given its number, no
+# process may crash, the game log must hold every step and the summary, both teams must kick the
+# ball and the ball must cross the half-way line in play.
 #
 #   match_e2e.sh SIM PLAYER REPLAY
 #
@@ -13,7 +14,7 @@ sim="$1" player="$2" replay="$3"
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
-half=3                      # seconds of simulated time: 30 cycles a half
+half=15                     # seconds of simulated time: 150 cycles a half
 cycles=$((2 * half * 10))
 out="$work/out.txt"
 match="$work/match"
@@ -27,6 +28,8 @@ fail() {
   head -n 40 "$match/sim.err" >&2 || true
   exit 1
 }
+# A command that fails on its own still says where, rather than ending the test in silence.
+trap 'fail "line $LINENO: a command failed"' ERR
 
 status=0
 timeout 150 bash "$root/scripts/match.sh" --no-build --sim "$sim" --player "$player" --replay "$replay" \
@@ -87,4 +90,13 @@ if [ "$playing" -gt 0 ]; then
   answered=$(grep -l '(init [lr] ' "$match"/Tarvilo/*.log "$match"/Rival/*.log | wc -l)
   [ "$answered" -eq 22 ] || fail "only $answered of 22 players logged their init answer"
 fi
-echo "match_e2e: $(grep -E '^Tarvilo [0-9]+ - [0-9]+ Rival$' "$out"), $(($(wc -l <"$log") - 1)) steps logged, $playing players answered (think)"
+# Football was played: both teams kicked the ball, and it crossed the half-way line in play.
+stats="$match/summary.json"
+[ -s "$stats" ] || fail "no summary with statistics"
+kicks=$(grep -oE '"kicks":[0-9]+' "$stats" | grep -oE '[0-9]+' | tr '\n' ' ' || true)
+for k in $kicks; do [ "$k" -gt 0 ] || fail "a team never kicked the ball (kicks: $kicks)"; done
+[ "$(echo "$kicks" | wc -w)" -eq 2 ] || fail "no kick counts for both teams: $kicks"
+head -n -1 "$log" | grep '"mode":"play_on"' | grep -oE '"ball":\{"x":-?[0-9.]+' |
+  awk -F: '{ if ($3 < -1) l = 1; if ($3 > 1) r = 1 } END { exit !(l && r) }' ||
+  fail "the ball never crossed the half-way line in play"
+echo "match_e2e: $(grep -E '^Tarvilo [0-9]+ - [0-9]+ Rival$' "$out"), $(($(wc -l <"$log") - 1)) steps logged, $playing players answered (think), kicks $kicks"

@@ -1,0 +1,201 @@
+// The field player: one behaviour for defenders and midfielders, and the small steps that every
+// role behaviour shares.
+#include <cmath>
+
+#include "ActHandler.h"
+#include "Formations.h"
+#include "Player.h"
+#include "PlayerSettings.h"
+#include "ServerSettings.h"
+#include "WorldModel.h"
+
+namespace {
+
+// Players in the lane between the agent and the ball are counted in a cone that widens with the
+// agent's view: 0.5 in narrow view, 1.0 in normal view, 1.5 in wide view.
+double laneConeWidth(ViewAngleT va) {
+  switch (va) {
+    case VA_NARROW:
+      return 0.5;
+    case VA_WIDE:
+      return 1.5;
+    default:
+      return 1.0;
+  }
+}
+
+}  // namespace
+
+void Player::olharBolaApos(SoccerCommand soc) {
+  ACT->putCommandInQueue(turnNeckToObject(OBJECT_BALL, soc));
+}
+
+SoccerCommand Player::procurarBola() {
+  SoccerCommand soc = searchBall();
+  ACT->putCommandInQueue(soc);
+  ACT->putCommandInQueue(alignNeckWithBody());
+  return soc;
+}
+
+SoccerCommand Player::marcarBola() {
+  SoccerCommand soc = mark(OBJECT_BALL, 0.5, MARK_GOAL);
+  ACT->putCommandInQueue(soc);
+  olharBolaApos(soc);
+  return soc;
+}
+
+VecPosition Player::posicaoEstrategica() {
+  VecPosition pos = WM->getStrategicPosition();
+  if (!std::isfinite(pos.getX()) || !std::isfinite(pos.getY()) || std::fabs(pos.getX()) > 500 ||
+      std::fabs(pos.getY()) > 500)
+    return WM->getAgentGlobalPosition();  // no sound place: stay where it is
+  // A metre inside the 105 x 68 pitch.
+  const double dHalfLength = 51.5;
+  const double dHalfWidth = 33.0;
+  return VecPosition(std::fmax(-dHalfLength, std::fmin(dHalfLength, pos.getX())),
+                     std::fmax(-dHalfWidth, std::fmin(dHalfWidth, pos.getY())));
+}
+
+SoccerCommand Player::posicionarBolaParadaDeles(VecPosition posAgente, VecPosition posBola,
+                                                bool bCheckStamina) {
+  const VecPosition posEstrategica = posicaoEstrategica();
+  const double d = posAgente.getDistanceTo(posEstrategica);
+  if (d > std::fabs(posAgente.getX() - posBola.getX()) / 10.0 + 1.5) {
+    const double dStaminaRun = SS->getRecoverDecThr() * SS->getStaminaMax() + 800;
+    SoccerCommand soc = !bCheckStamina || WM->getAgentStamina().getStamina() > dStaminaRun
+                            ? moveToPos(posEstrategica, PS->getPlayerWhenToTurnAngle(), 0, false, 1)
+                            : turnBodyToObject(OBJECT_BALL);
+    ACT->putCommandInQueue(soc);
+    olharBolaApos(soc);
+    return soc;
+  }
+  // In place: face the ball with the body (not the neck, which follows the ball anyway).
+  if (std::fabs(WM->getRelativeAngle(OBJECT_BALL, true)) > 1.0) {
+    SoccerCommand soc = turnBodyToObject(OBJECT_BALL);
+    ACT->putCommandInQueue(soc);
+    olharCampo();
+    return soc;
+  }
+  ACT->putCommandInQueue(SoccerCommand(CMD_TURNNECK, 0.0));
+  return SoccerCommand(CMD_ILLEGAL);
+}
+
+void Player::acaoComBola(VecPosition posAgente, VecPosition posBola) {
+  const double g = WM->getRelDistanceOpponentGoal();
+  if (g <= 30 && WM->isInTheirPenaltyArea(posAgente))
+    acaoGrandeArea(posAgente, posBola);
+  else if (g <= 30)
+    acaoProximoGrandeArea(posAgente, posBola);
+  else if (g <= 40)
+    acaoIntermediariaAdversario(posAgente, posBola);
+  else if (g < 60)
+    acaoMeioCampo(posAgente, posBola);
+  else
+    acaoDefesa(posAgente, posBola);
+}
+
+SoccerCommand Player::jogadorDeCampo() {
+  const VecPosition posAgente = WM->getAgentGlobalPosition();
+  const VecPosition posBola = WM->getBallPos();
+  const bool bBolaPerdida = WM->getConfidence(OBJECT_BALL) < PS->getBallConfThr();
+  const double dStamina = WM->getAgentStamina().getStamina();
+  const double dStaminaRun = SS->getRecoverDecThr() * SS->getStaminaMax() + 800;
+  const double dStaminaLow = SS->getRecoverDecThr() * SS->getStaminaMax() + 200;
+  SoccerCommand soc;
+
+  if (WM->isBeforeKickOff()) {
+    if (WM->isKickOffUs() && WM->getPlayerNumber() == 9) {
+      soc = WM->isBallKickable() ? directPass(VecPosition(-5, -10), PASS_FAST) : intercept(false);
+      ACT->putCommandInQueue(soc);
+      olharCampo();
+      return soc;
+    }
+    if (formations->getFormation() == formacaoIdeal() &&
+        posAgente.getDistanceTo(posicaoEstrategica()) <= 2.0)
+      return procurarBola();
+    formations->setFormation(static_cast<FormationT>(formacaoIdeal()));
+    soc = teleportToPos(posicaoEstrategica());
+    ACT->putCommandInQueue(soc);
+    return soc;
+  }
+
+  if (WM->isDeadBallUs()) {
+    bolaParada(posAgente, posBola);
+    return SoccerCommand(CMD_ILLEGAL);
+  }
+
+  if (WM->isDeadBallThem()) {
+    if (bBolaPerdida) return procurarBola();
+    return posicionarBolaParadaDeles(posAgente, posBola, true);
+  }
+
+  formations->setFormation(static_cast<FormationT>(formacaoIdeal()));
+  if (bBolaPerdida) return procurarBola();
+
+  if (WM->isBallKickable()) {
+    acaoComBola(posAgente, posBola);
+    olharCampo();
+    return SoccerCommand(CMD_ILLEGAL);
+  }
+
+  if (WM->getFastestInSetTo(OBJECT_SET_TEAMMATES_NO_GOALIE, OBJECT_BALL) ==
+      WM->getAgentObjectType()) {
+    soc = intercept(false);
+    if (soc.commandType == CMD_DASH && dStamina < dStaminaLow)
+      soc.dPower = 30 * WM->getAgentStamina().getRecovery();
+    ACT->putCommandInQueue(soc);
+    olharCampo();
+    return soc;
+  }
+
+  const bool bNossaPosse = WM->isBallInOurPossesion();
+  double dDist = 0;
+  if (WM->getSecondClosestInSetTo(OBJECT_SET_TEAMMATES_NO_GOALIE, OBJECT_BALL, &dDist, -1.0) ==
+          WM->getAgentObjectType() &&
+      !bNossaPosse)
+    return marcarBola();
+  if (posBola.getDistanceTo(WM->getPosOwnGoal()) < 30 && posAgente.getDistanceTo(posBola) < 10 &&
+      !bNossaPosse)
+    return marcarBola();
+
+  const VecPosition posEstrategica = posicaoEstrategica();
+  if (isPosicionar(posBola, posAgente)) {
+    const double d = posAgente.getDistanceTo(posEstrategica);
+    if (d > std::fabs(posAgente.getX() - posBola.getX()) / 10.0 + 5.5 && dStamina > dStaminaRun) {
+      soc = moveToPos(posEstrategica, PS->getPlayerWhenToTurnAngle(), 0, false, 1);
+      ACT->putCommandInQueue(soc);
+      olharBolaApos(soc);
+      return soc;
+    }
+    // In place (or resting): the agent stands, keeping the ball in view with its neck.
+    olharCampo();
+    return SoccerCommand(CMD_ILLEGAL);
+  }
+
+  const ObjectT oponnt = quemMarcar(posBola, posAgente);
+  if (oponnt == OBJECT_ILLEGAL) {
+    // Nobody to mark: hold the strategic position.
+    soc = posAgente.getDistanceTo(posEstrategica) > 1.5
+              ? moveToPos(posEstrategica, PS->getPlayerWhenToTurnAngle(), 0, false, 1)
+              : turnBodyToObject(OBJECT_BALL);
+    ACT->putCommandInQueue(soc);
+    olharBolaApos(soc);
+    return soc;
+  }
+  // Provisional: the mark below takes these places in the queue when it gives a command.
+  soc = turnBodyToObject(OBJECT_BALL);
+  ACT->putCommandInQueue(soc);
+  olharBolaApos(soc);
+
+  const double dCone = laneConeWidth(WM->getAgentViewAngle());
+  float entradas[4] = {
+      static_cast<float>(WM->getRelativeDistance(OBJECT_BALL)),
+      static_cast<float>(WM->getNrInSetInCone(OBJECT_SET_OPPONENTS, dCone, posAgente, posBola)),
+      static_cast<float>(WM->getNrInSetInCone(OBJECT_SET_TEAMMATES, dCone, posAgente, posBola)),
+      static_cast<float>(posAgente.getDistanceTo(WM->getPosOwnGoal()))};
+  const float saida = decisaomarkballbisect(entradas);
+  soc = saida < 0 ? mark(oponnt, 1.5, MARK_BALL) : mark(oponnt, 2.5, MARK_BISECTOR);
+  ACT->putCommandInQueue(soc);
+  olharBolaApos(soc);
+  return soc;
+}

@@ -1,0 +1,109 @@
+// Whole role behaviours on the simulator: agents that run their role, no skill forced on them,
+// judged by what a spectator sees in the game log.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "support/Scenario.h"
+
+namespace {
+
+SoccerCommand standStill(ScenarioAgent &) {
+  return SoccerCommand(CMD_ILLEGAL);
+}
+
+// The first logged cycle from which a kick of this player moved the ball (the kick acts in the
+// step to the next line), or -1.
+int firstKickThatMovedTheBall(const std::vector<LogCycle> &log, char cSide, int iUnum) {
+  for (std::size_t i = 0; i + 1 < log.size(); i++) {
+    const LogPlayer *p = log[i].player(cSide, iUnum);
+    if (p == nullptr || p->count("kick") == 0) continue;
+    const double dGain = (log[i + 1].velBall - log[i].velBall * 0.94).getMagnitude();
+    if (dGain > 0.3) return log[i].iCycle;
+  }
+  return -1;
+}
+
+// The first logged cycle in which this player sent a command of play (it has registered and seen).
+int firstActiveCycle(const std::vector<LogCycle> &log, char cSide, int iUnum) {
+  for (const LogCycle &cyc : log) {
+    const LogPlayer *p = cyc.player(cSide, iUnum);
+    if (p != nullptr && (p->count("dash") + p->count("turn") + p->count("kick") > 0))
+      return cyc.iCycle;
+  }
+  return -1;
+}
+
+}  // namespace
+
+// A loose ball near a defender, the opponents far: the defender goes for it and plays it.
+TEST(PlayerBehaviourTest, DefenderReachesALooseBallAndPlaysIt) {
+  struct Case {
+    const char *strName;
+    int iPlace;             // the defender's place in the formation
+    const char *strBall;    // ball position and velocity
+    const char *strPlayer;  // the defender: x y vx vy body
+  };
+  const Case cases[] = {
+      {"ball ahead", 4, "-20 0 0 0", "-28 0 0 0 0"},
+      {"ball to the side, rolling", 2, "-25 -12 0.3 0.1", "-30 -5 0 0 90"},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.strName);
+    SimScenario sim(std::string("0 play_mode play_on\n0 ball ") + c.strBall + "\n0 player l 1 " +
+                    c.strPlayer + "\n0 player r 1 10 20 0 0 180\n0 player r 2 10 -20 0 0 180\n");
+    ASSERT_TRUE(sim.ok());
+    sim.addAgent(c.iPlace);
+    sim.addAgent(9, "Rival").setSkill(standStill);
+    sim.addAgent(10, "Rival").setSkill(standStill);
+    sim.run(40, [](const LogCycle &cyc) { return cyc.iCycle > 30; });
+    const std::vector<LogCycle> &log = sim.finish();
+    const int iKick = firstKickThatMovedTheBall(log, 'l', 1);
+    EXPECT_GE(iKick, 0) << "the defender never played the ball";
+    EXPECT_LE(iKick - firstActiveCycle(log, 'l', 1), 15);
+  }
+}
+
+// A shot from outside the area: the goalkeeper catches it and then puts the ball back in play.
+TEST(PlayerBehaviourTest, GoalkeeperCatchesAShotAndRestartsPlay) {
+  SimScenario sim("0 play_mode play_on\n0 ball -35 5 -2.2 -0.3\n0 player l 1 -50 0 0 0 0\n"
+                  "0 player l 2 -30 -15 0 0 0\n0 player r 1 -20 5 0 0 180\n");
+  ASSERT_TRUE(sim.ok());
+  sim.addAgent(1);
+  sim.addAgent(2).setSkill(standStill);
+  sim.addAgent(9, "Rival").setSkill(standStill);
+  bool bCaught = false;
+  sim.run(120, [&](const LogCycle &cyc) {
+    if (cyc.strMode == "free_kick_l") bCaught = true;
+    return bCaught && cyc.strMode == "play_on";
+  });
+  const std::vector<LogCycle> &log = sim.finish();
+  ASSERT_FALSE(log.empty());
+  EXPECT_TRUE(bCaught) << "the goalkeeper never caught the ball; last mode " << log.back().strMode;
+  EXPECT_EQ(log.back().iScore[1], 0);
+  EXPECT_EQ(log.back().strMode, "play_on") << "play was not restarted";
+}
+
+// Our kick-off: number 9 plays the ball at once.
+TEST(PlayerBehaviourTest, NumberNinePlaysTheKickOffAtOnce) {
+  // The simulator numbers players in the order they register: eight team-mates stand in front.
+  std::string strSetUp = "0 play_mode kick_off_l\n0 ball 0 0\n0 player l 9 -0.6 0 0 0 0\n"
+                         "0 player r 1 10 0 0 0 180\n";
+  for (int i = 1; i <= 8; i++)
+    strSetUp += "0 player l " + std::to_string(i) + " " + std::to_string(-5 - 4 * i) + " " +
+                std::to_string(i % 2 == 0 ? 10 : -10) + " 0 0 0\n";
+  SimScenario sim(strSetUp);
+  ASSERT_TRUE(sim.ok());
+  for (int i = 1; i <= 8; i++) sim.addAgent(i).setSkill(standStill);
+  sim.addAgent(9);
+  sim.addAgent(9, "Rival").setSkill(standStill);
+  sim.run(20, [](const LogCycle &cyc) { return cyc.strMode == "play_on"; });
+  const std::vector<LogCycle> &log = sim.finish();
+  ASSERT_FALSE(log.empty());
+  EXPECT_EQ(log.back().strMode, "play_on");
+  const int iKick = firstKickThatMovedTheBall(log, 'l', 9);
+  EXPECT_GE(iKick, 0);
+  EXPECT_LE(iKick - firstActiveCycle(log, 'l', 9), 5);
+}
