@@ -1,14 +1,9 @@
 #!/usr/bin/env bash
 # A short synchronous match of 22 agents on a link that loses one datagram in ten, either way:
-# the match must run to time_over, and every agent must keep playing, answering in at least 90 %
-# of the cycles whose body sense and think reached it.
+# the match must run to time_over, and every agent must keep playing, sending a command that
+# plays (not only (done)) in at least 90 % of the cycles whose body sense and think reached it.
 #
 #   lossy_link.sh SIM PLAYER
-#
-# Any datagram counts as an answer, (done) included: it shows the agent neither stalled nor
-# ended. How often each agent sent a command that plays is printed beside it; that share also
-# depends on the behaviours (a lost referee message can leave an agent in the wrong play mode),
-# so it is reported, not judged.
 set -euo pipefail
 [ $# -eq 2 ] || { echo "usage: lossy_link.sh SIM PLAYER" >&2; exit 2; }
 sim="$1" player="$2"
@@ -45,21 +40,18 @@ grep -o '{"side":"[lr]","unum":[0-9]*,"informed":[0-9]*,"answered":[0-9]*,"acted
 [ "$(wc -l <"$work/players.txt")" -eq 22 ] || fail "the summary should hold 22 players: $summary"
 
 report="$(awk '
-  { side[NR] = $1; unum[NR] = $2; informed[NR] = $3; answered[NR] = $4; acted[NR] = $5
-    lostTo += $7; lostFrom += $8 }
+  { side[NR] = $1; unum[NR] = $2; informed[NR] = $3; acted[NR] = $5; lostTo += $7; lostFrom += $8 }
   END {
     if (lostTo == 0 || lostFrom == 0) { print "FAIL nothing was lost on the link"; exit }
     for (i = 1; i <= NR; ++i) {
-      if (informed[i] < 20 || answered[i] < 0.9 * informed[i]) {
-        printf "FAIL player %s %d answered in %d of the %d cycles it could\n", side[i], unum[i], answered[i], informed[i]
+      if (informed[i] < 20 || acted[i] < 0.9 * informed[i]) {
+        printf "FAIL player %s %d sent commands in %d of the %d cycles it could\n", side[i], unum[i], acted[i], informed[i]
         exit
       }
-      share = 100.0 * answered[i] / informed[i]
+      share = 100.0 * acted[i] / informed[i]
       if (i == 1 || share < worst) { worst = share; who = side[i] " " unum[i] }
-      actedShare = 100.0 * acted[i] / informed[i]
-      if (i == 1 || actedShare < worstActed) { worstActed = actedShare; whoActed = side[i] " " unum[i] }
     }
-    printf "lossy_link: %d datagrams to the players and %d from them lost; the least answering agent, %s, answered %.1f%% of the cycles it could; the agent with the fewest commands, %s, sent some in %.1f%%\n", lostTo, lostFrom, who, worst, whoActed, worstActed
+    printf "lossy_link: %d datagrams to the players and %d from them lost; the agent with the fewest commands, %s, sent some in %.1f%% of the cycles it could\n", lostTo, lostFrom, who, worst
   }' "$work/players.txt")"
 case "$report" in
   FAIL*) fail "${report#FAIL }" ;;
