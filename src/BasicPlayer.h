@@ -28,6 +28,8 @@ class BasicPlayer {
   SoccerCommand turnNeckToPoint(VecPosition pos, SoccerCommand soc);
   SoccerCommand turnNeckToObject(ObjectT o, SoccerCommand soc);
   SoccerCommand searchBall();
+  // The turn of one search step for the current view width and quality.
+  AngDeg searchTurnAngle() const;
   SoccerCommand dashToPoint(VecPosition pos, int iCycles = 1);
   SoccerCommand directTowards(VecPosition posTurnTo, AngDeg angWhenToTurn, VecPosition *pos = nullptr,
                               VecPosition *vel = nullptr, AngDeg *angBody = nullptr);

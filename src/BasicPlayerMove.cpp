@@ -128,6 +128,18 @@ SoccerCommand BasicPlayer::turnNeckToObject(ObjectT o, SoccerCommand soc) {
   return turnNeckToPoint(WM->predictPosAfterNrCycles(o, 1), soc);
 }
 
+// A search turns 60 degrees a cycle, but never further between two visual messages than the view
+// is wide: in normal view a message comes every 150 ms, so three turns of 60 can pass with two
+// messages, and a ball that lies in the directions seen only in the cycles without one is never
+// seen while the agent spins (the turns and the messages repeat with the same period).
+AngDeg BasicPlayer::searchTurnAngle() const {
+  const double dCyclesPerSee = WM->getAgentViewFrequency() * SS->getSendStep() / SS->getSimulatorStep();
+  const int iMaxCyclesBetweenSees = std::max(1, static_cast<int>(std::ceil(dCyclesPerSee - 1e-9)));
+  const AngDeg angViewWidth = 2 * SoccerTypes::getHalfViewAngleValue(WM->getAgentViewAngle());
+  if (!(angViewWidth > 0) || !std::isfinite(dCyclesPerSee)) return 60;
+  return std::min(60.0, angViewWidth / iMaxCyclesBetweenSees);
+}
+
 SoccerCommand BasicPlayer::searchBall() {
   static Time timeLastSearch(-1, 0);
   static SoccerCommand soc(CMD_TURNNECK, 0.0);
@@ -140,7 +152,7 @@ SoccerCommand BasicPlayer::searchBall() {
   // A search goes on turning the way it started; only a new search looks where the ball was.
   if (WM->getCurrentTime().getTimeDifference(timeLastSearch) > 3)
     iSign = isAngInInterval(angBall, angBody, VecPosition::normalizeAngle(angBody + 180)) ? 1 : -1;
-  soc = turnBodyToDirection(VecPosition::normalizeAngle(angBody + iSign * 60));
+  soc = turnBodyToDirection(VecPosition::normalizeAngle(angBody + iSign * searchTurnAngle()));
   Log.log(556, "search ball: turn to %f s %d t(%d %d) %f", angBall, iSign, WM->getCurrentCycle(),
           timeLastSearch.getTime(), soc.dAngle);
   timeLastSearch = WM->getCurrentTime();

@@ -86,24 +86,32 @@ TEST(BasicPlayerMoveTest, MoveToPosReachesThePointInThePredictedTime) {
   }
 }
 
-// A ball behind the agent, out of its view, is seen again within four cycles of searching.
+// A still ball out of the agent's view is seen again within seven cycles of searching. In normal
+// view two visual messages come in three cycles; a search that turns further between two messages
+// than the view is wide skips directions, and when the ball lies in one of them the agent spins on
+// without ever seeing it. Which directions are skipped depends on the cycle the search starts in,
+// so the cases start in every cycle of the messages' period.
 // searchBall remembers its last search in statics shared by every agent of this process, so each
 // case starts its search well after the previous one ended, as a new search does.
-TEST(BasicPlayerMoveTest, SearchFindsABallBehindWithinFourCycles) {
+TEST(BasicPlayerMoveTest, SearchFindsAStillBallWhateverThePhaseOfTheVisualMessages) {
   struct Case {
     const char *strName;
-    VecPosition posBall;
+    AngDeg angBall;  // direction from the agent, which faces 0
+    int iStart;      // the cycle of the first search step
   };
   const Case cases[] = {
-      {"straight behind", {-20, 5}},
-      {"behind to the left", {-17, -3}},
-      {"behind to the right", {-17, 13}},
+      {"beside on the left", 60, 12},
+      {"behind to the left", 120, 31},
+      {"straight behind", 180, 50},
+      {"behind to the right", -120, 69},
+      {"beside on the right", -60, 88},
   };
-  int iFrom = 10;
+  const VecPosition posAgent(-10, 5);
   for (const Case &c : cases) {
     SCOPED_TRACE(c.strName);
-    SimScenario sim("0 play_mode play_on\n0 ball " + std::to_string(c.posBall.getX()) + " " +
-                    std::to_string(c.posBall.getY()) + "\n" + playerLine({-10, 5}, 0));
+    const VecPosition posBall = posAgent + VecPosition::getVecPositionFromPolar(10, c.angBall);
+    SimScenario sim("0 play_mode play_on\n0 ball " + std::to_string(posBall.getX()) + " " +
+                    std::to_string(posBall.getY()) + "\n" + playerLine(posAgent, 0) + "0 see_phase l 1 0\n");
     ASSERT_TRUE(sim.ok());
     ScenarioAgent &agent = sim.addAgent();
     int iStart = -1, iFound = -1;  // the cycle of the first search, of the visual message with the ball
@@ -117,13 +125,15 @@ TEST(BasicPlayerMoveTest, SearchFindsABallBehindWithinFourCycles) {
           }
           return a.player->searchBall();
         },
-        iFrom);
-    sim.run(iFrom + 8);
+        c.iStart);
+    sim.run(c.iStart + 12);
     sim.finish();
-    ASSERT_GE(iStart, iFrom);
-    ASSERT_GE(iFound, iStart) << "not found";
-    EXPECT_LE(iFound - iStart, 4);
-    iFrom = iFound + 10;
+    ASSERT_EQ(iStart, c.iStart);
+    if (iFound < iStart) {
+      ADD_FAILURE() << "not found in 12 cycles";
+      continue;
+    }
+    EXPECT_LE(iFound - iStart, 7);
   }
 }
 

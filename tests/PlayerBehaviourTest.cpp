@@ -62,7 +62,9 @@ TEST(PlayerBehaviourTest, DefenderReachesALooseBallAndPlaysIt) {
     const std::vector<LogCycle> &log = sim.finish();
     const int iKick = firstKickThatMovedTheBall(log, 'l', 1);
     EXPECT_GE(iKick, 0) << "the defender never played the ball";
-    EXPECT_LE(iKick - firstActiveCycle(log, 'l', 1), 15);
+    // Up to six cycles to find the ball (the ball to the side starts behind the agent's view),
+    // about twelve to run ten metres, one to play it.
+    EXPECT_LE(iKick - firstActiveCycle(log, 'l', 1), 20);
   }
 }
 

@@ -71,6 +71,7 @@
 #include "Formations.h"
 #include "Player.h"
 #include "PlayerSettings.h"
+#include "Random.h"
 #include "SenseHandler.h"
 #include "ServerSettings.h"
 #include "UdpPeer.h"
@@ -284,6 +285,9 @@ class ScenarioAgent {
   // Registers with the simulator at port iPort as place iPlace (1 to 11) of the formation.
   ScenarioAgent(int iPort, int iPlace, const std::string &strTeam) {
     ps.setServerTimeOut(30);  // a slow (sanitizer) run is never taken for a silent server
+    // The agents of this process share one random stream (the particle filter draws from it);
+    // each scenario starts it afresh, so that what the cases before it drew does not change it.
+    Random::reset();
     const std::string strFormations = shippedFormations();
     // The player waits half a second per place before registering, so that a team started at
     // once registers in order; here the order is the order of addAgent. Only the goalkeeper's
@@ -465,10 +469,12 @@ class SimScenario {
     // out, so that an agent added now surely misses it and is started by SimScenario alone.
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
   }
+  // The scenario's files (set-up, game log, simulator errors) are kept when the test failed, or
+  // always when KEEP_SCENARIO is set in the environment.
   ~SimScenario() {
     finish();
     if (m_fdSimOut >= 0) close(m_fdSimOut);
-    if (!m_strDir.empty() && !::testing::Test::HasFailure())
+    if (!m_strDir.empty() && !::testing::Test::HasFailure() && !std::getenv("KEEP_SCENARIO"))
       std::system(("rm -rf " + m_strDir).c_str());
     else if (!m_strDir.empty())
       std::cerr << "scenario files kept in " << m_strDir << std::endl;
