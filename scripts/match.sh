@@ -24,6 +24,8 @@
 #                      players end when it falls silent; no game log or replay is made here
 #   --rcg FILE         with --server: the replay is made from that server's game log FILE
 #   --no-build         use the programs as they are; do not configure or build
+#   --build-dir DIR    take the programs from the build folder DIR (default build/release), e.g.
+#                      a sanitizer build; DIR is configured as a release build when it is new
 #   --draw NR          our player NR of Tarvilo (TEAM:NR for another of our teams) writes a
 #                      drawing log that the replay overlays (may be repeated)
 #   --draw-levels L    the drawing levels of those players (default 1)
@@ -43,6 +45,7 @@ penalties=0
 seed=""
 out=""
 build=1
+bdir=""
 sim=""
 player=""
 replay=""
@@ -72,7 +75,7 @@ is_number() { [[ "$1" =~ ^[0-9]+$ ]]; }
 while [ $# -gt 0 ]; do
   case "$1" in
     --half-time | --synch-timeout | --seed | --out | --sim-arg | --sim | --player | --replay | \
-      --rival-cmd | --rival-team | --server | --draw | --draw-levels | --rcg)
+      --rival-cmd | --rival-team | --server | --draw | --draw-levels | --rcg | --build-dir)
       need_value "$1" $#
       case "$1" in
         --rival-cmd) rival_cmd="$2" ;;
@@ -89,6 +92,7 @@ while [ $# -gt 0 ]; do
         --draw) draw_players+=("$2") ;;
         --draw-levels) draw_levels="$2" ;;
         --rcg) rcg="$2" ;;
+        --build-dir) bdir="$2" ;;
       esac
       shift 2
       ;;
@@ -143,7 +147,9 @@ if [ -n "$server" ]; then
 fi
 
 # ---- build ----------------------------------------------------------------------------------
-bdir="$root/build/release"
+[ -n "$bdir" ] || bdir="$root/build/release"
+mkdir -p "$bdir"
+bdir="$(cd "$bdir" && pwd)"
 if [ "$build" -eq 1 ]; then
   if ! command -v cmake >/dev/null || ! command -v ninja >/dev/null || ! command -v g++ >/dev/null; then
     bash "$root/scripts/install_deps.sh"

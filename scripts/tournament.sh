@@ -16,6 +16,8 @@
 #   --out DIR          folder for the matches and the tables (default logs/tournaments/<date-time>)
 #   --sim-arg ARG      one more tarvilo_sim option for every match (may be repeated)
 #   --no-build         use the programs as they are
+#   --build-dir DIR    take the programs from the build folder DIR (default build/release), e.g.
+#                      a sanitizer build
 #   options after -- go to every one of our players
 #
 # Without a rival option Tarvilo plays itself (as Tarvilo and Rival). The tables are written to
@@ -29,6 +31,7 @@ jobs=1
 seed=1
 out=""
 build=1
+bdir=""
 match_args=()
 rival_desc="itself"
 server=""
@@ -44,7 +47,7 @@ need_value() {
 
 while [ $# -gt 0 ]; do
   case "$1" in
-    -n | -j | --seed | --out | --half-time | --rival-cmd | --server | --sim-arg)
+    -n | -j | --seed | --out | --half-time | --rival-cmd | --server | --sim-arg | --build-dir)
       need_value "$1" $#
       case "$1" in
         -n) matches="$2" ;;
@@ -55,6 +58,7 @@ while [ $# -gt 0 ]; do
         --rival-cmd) match_args+=(--rival-cmd "$2"); rival_desc="$2" ;;
         --server) match_args+=(--server "$2"); server="$2" ;;
         --sim-arg) match_args+=(--sim-arg "$2") ;;
+        --build-dir) bdir="$2" ;;
       esac
       shift 2
       ;;
@@ -83,12 +87,15 @@ done
 mkdir -p "$out"
 out="$(cd "$out" && pwd)"
 
+[ -n "$bdir" ] || bdir="$root/build/release"
+mkdir -p "$bdir"
+bdir="$(cd "$bdir" && pwd)"
+match_args+=(--build-dir "$bdir")
 if [ "$build" -eq 1 ]; then
   # Build once, before the matches start side by side.
   if ! command -v cmake >/dev/null || ! command -v ninja >/dev/null; then
     bash "$root/scripts/install_deps.sh"
   fi
-  bdir="$root/build/release"
   [ -f "$bdir/build.ninja" ] ||
     cmake -S "$root" -B "$bdir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
   cmake --build "$bdir" --target tarvilo_sim tarvilo_player tarvilo_replay tarvilo_match_stats \
