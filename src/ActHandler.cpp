@@ -127,6 +127,17 @@ bool ActHandler::sendCommands() {
   return true;
 }
 
+bool ActHandler::sendCommandsOnAlarm() {
+  AlarmGuard guard;
+  m_timeLastAlarm = WM->getCurrentTime();
+  return sendCommands();
+}
+
+bool ActHandler::isAlarmPast() const {
+  AlarmGuard guard;
+  return m_timeLastAlarm == WM->getCurrentTime();
+}
+
 bool ActHandler::sendMessage(const char *msg) {
   emptyQueue();
   sleepMilliseconds(SS->getSimulatorStep());
@@ -157,5 +168,5 @@ bool ActHandler::sendCommandDirect(SoccerCommand soc) {
 
 void sigalarmHandler(int) {
   Log.logFromSignal(2, "alarm handler!!");
-  if (ACT != nullptr) ACT->sendCommands();
+  if (ACT != nullptr) ACT->sendCommandsOnAlarm();
 }

@@ -28,6 +28,11 @@ class ActHandler {
 
   bool putCommandInQueue(SoccerCommand command);
   bool sendCommands();
+  // The alarm's send: notes that this cycle's alarm has gone off, then sends what is queued.
+  bool sendCommandsOnAlarm();
+  // True when the alarm of the current cycle has already gone off: a decision finished after it
+  // would otherwise wait for the next cycle's alarm and come a cycle late.
+  bool isAlarmPast() const;
   void emptyQueue();
   bool isQueueEmpty() const;
   SoccerCommand getPrimaryCommand() const { return m_queueOneCycleCommand; }
@@ -51,6 +56,8 @@ class ActHandler {
   // The time of the last send; only sendCommands, run with the alarm held off or inside the
   // alarm handler, reads and writes it.
   Time m_timeLastSent{-1, 0};
+  // The time of the last alarm, under the same rule.
+  Time m_timeLastAlarm{-1, 0};
 };
 
 // The one command sender of the process, for the alarm-signal handler.

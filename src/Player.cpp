@@ -91,9 +91,10 @@ void Player::mainLoop() {
       Log.logWithTime(3, "  determined action; waiting for new info");
 
       // The newest visual information belongs to this cycle: nothing better will come, send now
-      // rather than wait for the alarm.
+      // rather than wait for the alarm. So too when the alarm of this cycle has gone off before
+      // the decision was made: the next alarm would send it a cycle late.
       if (WM->getTimeLastSeeMessage() == WM->getCurrentTime() ||
-          (SS->getSynchMode() && WM->getRecvThink())) {
+          (SS->getSynchMode() && WM->getRecvThink()) || ACT->isAlarmPast()) {
         Log.logWithTime(3, "  send messages directly");
         {
           // The alarm must neither send the dash before it is cut nor send between the two.

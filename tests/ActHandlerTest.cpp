@@ -72,6 +72,20 @@ TEST(ActHandlerTest, SendsOncePerCycle) {
   EXPECT_FALSE(rig.act.isQueueEmpty());
 }
 
+// The alarm went off before the decision was queued: the cycle's commands have not gone out,
+// and the main loop learns that it must send them itself.
+TEST(ActHandlerTest, AlarmBeforeTheDecisionLeavesTheSendToTheMainLoop) {
+  SenderRig rig;
+  EXPECT_FALSE(rig.act.isAlarmPast());
+  EXPECT_FALSE(rig.act.sendCommandsOnAlarm());
+  EXPECT_TRUE(rig.act.isAlarmPast());
+  rig.act.putCommandInQueue(SoccerCommand(CMD_DASH, 100));
+  EXPECT_TRUE(rig.act.sendCommands());
+  EXPECT_EQ(rig.sent(), "(dash 100)");
+  rig.wm.setTimeLastSenseMessage(Time(11, 0));
+  EXPECT_FALSE(rig.act.isAlarmPast());
+}
+
 TEST(ActHandlerTest, EmptyQueueSendsNothing) {
   SenderRig rig;
   EXPECT_FALSE(rig.act.sendCommands());
