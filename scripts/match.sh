@@ -23,6 +23,9 @@
 #   --server HOST:PORT play on a running version-11 server instead of the built-in simulator; the
 #                      players end when it falls silent; no game log or replay is made here
 #   --rcg FILE         with --server: the replay is made from that server's game log FILE
+#   --wait-players     after the match, let our players end by themselves (they do once the
+#                      server has been silent for their time-out, 9 s) instead of stopping them,
+#                      so that what runs at their exit (a sanitizer's leak check) runs too
 #   --no-build         use the programs as they are; do not configure or build
 #   --build-dir DIR    take the programs from the build folder DIR (default build/release), e.g.
 #                      a sanitizer build; DIR is configured as a release build when it is new
@@ -46,6 +49,7 @@ seed=""
 out=""
 build=1
 bdir=""
+wait_players=0
 sim=""
 player=""
 replay=""
@@ -102,6 +106,7 @@ while [ $# -gt 0 ]; do
     --idle-rival) idle_rival=1; shift ;;
     --swap-sides) swap_sides=1; shift ;;
     --no-build) build=0; shift ;;
+    --wait-players) wait_players=1; shift ;;
     -h | --help) usage; exit 0 ;;
     --) shift; break ;;
     *)
@@ -318,8 +323,19 @@ if [ -n "$sim_pid" ]; then
   wait "$sim_pid" || sim_status=$?
   sim_pid=""
   show_progress
-  # Players that ended on their own must have ended well; the rest are stopped now.
+  # Players that ended on their own must have ended well; the rest are stopped now, or first
+  # given the time to notice that the server is gone.
   sleep 1
+  if [ "$wait_players" -eq 1 ]; then
+    for _ in $(seq 1 60); do
+      running=0
+      for pid in "${player_pids[@]}"; do
+        ! kill -0 "$pid" 2>/dev/null || running=1
+      done
+      [ "$running" -eq 1 ] || break
+      sleep 0.5
+    done
+  fi
 else
   # On an outside server our players end when it falls silent (the match is over).
   for pid in "${player_pids[@]}"; do

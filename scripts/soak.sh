@@ -63,7 +63,8 @@ fi
     -DTARVILO_BENCHMARKS=OFF >/dev/null
 
 # A finding ends the process at once (the build makes undefined behaviour fatal too), so it shows
-# as a crash; the reports go to the processes' logs, which are searched afterwards as well.
+# as a crash; the reports go to the processes' logs, which are searched afterwards as well. The
+# players end by themselves after each match, so that the leak check at their exit runs.
 export ASAN_OPTIONS="detect_leaks=1:halt_on_error=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 
@@ -71,7 +72,7 @@ start=$(date +%s)
 status=0
 timeout --signal=INT "$((matches * limit_min))m" \
   bash "$root/scripts/tournament.sh" -n "$matches" --half-time "$half_time" --build-dir "$bdir" \
-  --out "$out" || status=$?
+  --wait-players --out "$out" || status=$?
 minutes=$(( ($(date +%s) - start + 59) / 60 ))
 
 findings="$(grep -rlE 'ERROR: (AddressSanitizer|LeakSanitizer)|runtime error:' "$out" 2>/dev/null || true)"

@@ -16,6 +16,7 @@
 #   --out DIR          folder for the matches and the tables (default logs/tournaments/<date-time>)
 #   --sim-arg ARG      one more tarvilo_sim option for every match (may be repeated)
 #   --no-build         use the programs as they are
+#   --wait-players     let our players end by themselves after each match (see match.sh)
 #   --build-dir DIR    take the programs from the build folder DIR (default build/release), e.g.
 #                      a sanitizer build
 #   options after -- go to every one of our players
@@ -64,6 +65,7 @@ while [ $# -gt 0 ]; do
       ;;
     --idle-rival) match_args+=(--idle-rival); rival_desc="idle 4-4-2"; shift ;;
     --no-build) build=0; shift ;;
+    --wait-players) match_args+=(--wait-players); shift ;;
     -h | --help) usage; exit 0 ;;
     --) shift; break ;;
     *)
