@@ -2,6 +2,7 @@
 // log, and a few placed worlds where a fault shows in the one command of a cycle.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -429,7 +430,15 @@ TEST(BasicPlayerInterceptTest, ConsoleInterceptRunsUntilTheBallIsKickable) {
   // (done)); the ball comes to rest well within this many.
   const std::vector<LogCycle> &log = sim.run(150, kickable);
   ASSERT_FALSE(log.empty());
-  EXPECT_TRUE(kickable(log.back())) << "ball " << log.back().posBall;
+  // The log may already hold a few cycles past the one that stopped the run (the agent, done
+  // intercepting, lets the ball roll on), so the judge is the first kickable cycle, and after it
+  // the agent no longer runs.
+  const auto itKickable = std::find_if(log.begin(), log.end(), kickable);
+  ASSERT_NE(itKickable, log.end()) << "never kickable; ball at the end " << log.back().posBall;
+  int iDashesAfter = 0;
+  for (auto it = itKickable + 1; it != log.end(); ++it)
+    if (const LogPlayer *p = it->player('l', 1)) iDashesAfter += p->count("dash");
+  EXPECT_LE(iDashesAfter, 1) << "the interception went on after the ball was kickable";
   player.type("q");
   sim.finish();
   EXPECT_EQ(player.stop(), 0) << player.err();
