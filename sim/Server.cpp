@@ -18,7 +18,8 @@
 namespace {
 const std::size_t kMaxDatagram = 8192;  // the real server reads at most this much
 const int kLoopStepMs = 10;
-const int kLateStepMs = 10;  // a real-time step this much after its time is reported
+const int kLateStepMs = 10;  // real time: the simulator this much behind its schedule is reported
+const std::size_t kHeldUpCyclesNamed = 5;  // how many of those cycles the summary line names
 
 // A command that plays: the body, the neck, the view, the voice, the arm and the attention, not
 // the settings of the session (clang, ear, compression, ...) nor (done).
@@ -155,10 +156,16 @@ void Server::run() {
     serveUntil(due, false);
     m_ms += kLoopStepMs;
     const auto late = clock::now() - due;
-    if (m_ms % m_settings.simulatorStep == 0) {
-      const double lateMs = std::chrono::duration<double, std::milli>(late).count();
+    // Held up anywhere in a cycle (not only at its step), the simulator may have sent a visual
+    // message late or read a command late: such cycles are named, so that a late agent in one of
+    // them is not blamed on the agent.
+    const double lateMs = std::chrono::duration<double, std::milli>(late).count();
+    if (lateMs > kLateStepMs) {
       m_dLatestStepMs = std::max(m_dLatestStepMs, lateMs);
-      if (lateMs > kLateStepMs) ++m_iLateSteps;
+      if (m_heldUpCycles.empty() || m_heldUpCycles.back() != m_world.time) {
+        ++m_iLateSteps;
+        if (m_heldUpCycles.size() < kHeldUpCyclesNamed) m_heldUpCycles.push_back(m_world.time);
+      }
     }
     // When the simulator itself was held up, the whole schedule moves on with it: catching up
     // would cut the next cycle short, and every agent, timing its commands from the body sense,
@@ -241,9 +248,15 @@ void Server::finishMatch(bool complete) {
   // The figures of the players' timing come first: the result stays the last line before the
   // summary, where scripts look for it.
   std::cout << m_traffic.lateLine(m_world);
-  if (!m_settings.synchMode && m_iLateSteps > 0)
-    std::cout << "; the simulator began " << m_iLateSteps << " steps over " << kLateStepMs
-              << " ms late (the latest " << static_cast<int>(m_dLatestStepMs) << " ms)";
+  if (!m_settings.synchMode && m_iLateSteps > 0) {
+    std::cout << "; the simulator itself was held up over " << kLateStepMs << " ms in "
+              << m_iLateSteps << " cycles (the longest " << static_cast<int>(m_dLatestStepMs)
+              << " ms; cycle";
+    for (std::size_t i = 0; i < m_heldUpCycles.size(); ++i)
+      std::cout << (i == 0 ? " " : ", ") << m_heldUpCycles[i];
+    if (m_iLateSteps > static_cast<int>(m_heldUpCycles.size())) std::cout << ", ...";
+    std::cout << ")";
+  }
   std::cout << "\n";
   if (!m_link.isPerfect()) std::cout << m_traffic.answerLine(m_world) << "\n";
   std::cout << (complete ? "" : "Match stopped at cycle " + std::to_string(m_world.time) + ": ")

@@ -102,8 +102,9 @@ class Server {
   // Synchronous mode: the player's (think) or its (done) was lost on the link in this cycle, so
   // no (done) will come; waiting for it would only stall the match until the time-out.
   bool m_bAnswerLost[World::kMaxPlayers] = {};
-  int m_iLateSteps = 0;          // real time: steps that began over kLateStepMs after their time
-  double m_dLatestStepMs = 0.0;  // the most any step began after its time
+  int m_iLateSteps = 0;          // real time: cycles in which the simulator fell over kLateStepMs behind
+  double m_dLatestStepMs = 0.0;  // the most it fell behind
+  std::vector<int> m_heldUpCycles;  // the first of those cycles
   bool m_bMatchOver = false;
   bool m_bFinished = false;
   int m_iLastProgress = 0;       // cycle of the last progress line
