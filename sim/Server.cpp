@@ -161,10 +161,11 @@ void Server::run() {
     // them is not blamed on the agent.
     const double lateMs = std::chrono::duration<double, std::milli>(late).count();
     if (lateMs > kLateStepMs) {
-      m_dLatestStepMs = std::max(m_dLatestStepMs, lateMs);
-      if (m_heldUpCycles.empty() || m_heldUpCycles.back() != m_world.time) {
-        ++m_iLateSteps;
-        if (m_heldUpCycles.size() < kHeldUpCyclesNamed) m_heldUpCycles.push_back(m_world.time);
+      m_dLongestHoldUpMs = std::max(m_dLongestHoldUpMs, lateMs);
+      if (m_iLastHeldUpCycle != m_world.time) {
+        m_iLastHeldUpCycle = m_world.time;
+        ++m_iHeldUpCycles;
+        if (m_namedHeldUpCycles.size() < kHeldUpCyclesNamed) m_namedHeldUpCycles.push_back(m_world.time);
       }
     }
     // When the simulator itself was held up, the whole schedule moves on with it: catching up
@@ -248,13 +249,13 @@ void Server::finishMatch(bool complete) {
   // The figures of the players' timing come first: the result stays the last line before the
   // summary, where scripts look for it.
   std::cout << m_traffic.lateLine(m_world);
-  if (!m_settings.synchMode && m_iLateSteps > 0) {
+  if (!m_settings.synchMode && m_iHeldUpCycles > 0) {
     std::cout << "; the simulator itself was held up over " << kLateStepMs << " ms in "
-              << m_iLateSteps << " cycles (the longest " << static_cast<int>(m_dLatestStepMs)
+              << m_iHeldUpCycles << " cycles (the longest " << static_cast<int>(m_dLongestHoldUpMs)
               << " ms; cycle";
-    for (std::size_t i = 0; i < m_heldUpCycles.size(); ++i)
-      std::cout << (i == 0 ? " " : ", ") << m_heldUpCycles[i];
-    if (m_iLateSteps > static_cast<int>(m_heldUpCycles.size())) std::cout << ", ...";
+    for (std::size_t i = 0; i < m_namedHeldUpCycles.size(); ++i)
+      std::cout << (i == 0 ? " " : ", ") << m_namedHeldUpCycles[i];
+    if (m_iHeldUpCycles > static_cast<int>(m_namedHeldUpCycles.size())) std::cout << ", ...";
     std::cout << ")";
   }
   std::cout << "\n";

@@ -156,6 +156,11 @@ class Player : public BasicPlayer {
                                           bool bCheckStamina);
   // The kick with the ball at the agent's feet, chosen by the distance to the opponents' goal.
   void acaoComBola(VecPosition posAgente, VecPosition posBola);
+  // The steps that the field player and the striker take first once the match is under way: our
+  // dead balls, theirs, the formation for play, the lost ball and the ball at the feet. True when
+  // one of them decided the cycle; *soc is then the command to return.
+  bool jogadaComum(VecPosition posAgente, VecPosition posBola, bool bBolaPerdida,
+                   bool bCheckStamina, SoccerCommand *soc);
   // The agent's strategic position, kept inside the field: a position made from an unknown ball
   // must never send it off the pitch.
   VecPosition posicaoEstrategica();

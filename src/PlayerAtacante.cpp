@@ -29,24 +29,7 @@ SoccerCommand Player::atacante() {
     return soc;
   }
 
-  if (WM->isDeadBallUs()) {
-    bolaParada(posAgente, posBola);
-    return SoccerCommand(CMD_ILLEGAL);
-  }
-
-  if (WM->isDeadBallThem()) {
-    if (bBolaPerdida) return procurarBola();
-    return posicionarBolaParadaDeles(posAgente, posBola, false);
-  }
-
-  formations->setFormation(static_cast<FormationT>(formacaoIdeal()));
-  if (bBolaPerdida) return procurarBola();
-
-  if (WM->isBallKickable()) {
-    acaoComBola(posAgente, posBola);
-    olharCampo();
-    return SoccerCommand(CMD_ILLEGAL);
-  }
+  if (jogadaComum(posAgente, posBola, bBolaPerdida, false, &soc)) return soc;
 
   if (WM->getFastestInSetTo(OBJECT_SET_TEAMMATES, OBJECT_BALL) == WM->getAgentObjectType()) {
     soc = intercept(false);

@@ -94,6 +94,31 @@ void Player::acaoComBola(VecPosition posAgente, VecPosition posBola) {
     acaoDefesa(posAgente, posBola);
 }
 
+bool Player::jogadaComum(VecPosition posAgente, VecPosition posBola, bool bBolaPerdida,
+                         bool bCheckStamina, SoccerCommand *soc) {
+  if (WM->isDeadBallUs()) {
+    bolaParada(posAgente, posBola);
+    *soc = SoccerCommand(CMD_ILLEGAL);
+    return true;
+  }
+  if (WM->isDeadBallThem()) {
+    *soc = bBolaPerdida ? procurarBola() : posicionarBolaParadaDeles(posAgente, posBola, bCheckStamina);
+    return true;
+  }
+  formations->setFormation(static_cast<FormationT>(formacaoIdeal()));
+  if (bBolaPerdida) {
+    *soc = procurarBola();
+    return true;
+  }
+  if (WM->isBallKickable()) {
+    acaoComBola(posAgente, posBola);
+    olharCampo();
+    *soc = SoccerCommand(CMD_ILLEGAL);
+    return true;
+  }
+  return false;
+}
+
 SoccerCommand Player::jogadorDeCampo() {
   const VecPosition posAgente = WM->getAgentGlobalPosition();
   const VecPosition posBola = WM->getBallPos();
@@ -119,24 +144,7 @@ SoccerCommand Player::jogadorDeCampo() {
     return soc;
   }
 
-  if (WM->isDeadBallUs()) {
-    bolaParada(posAgente, posBola);
-    return SoccerCommand(CMD_ILLEGAL);
-  }
-
-  if (WM->isDeadBallThem()) {
-    if (bBolaPerdida) return procurarBola();
-    return posicionarBolaParadaDeles(posAgente, posBola, true);
-  }
-
-  formations->setFormation(static_cast<FormationT>(formacaoIdeal()));
-  if (bBolaPerdida) return procurarBola();
-
-  if (WM->isBallKickable()) {
-    acaoComBola(posAgente, posBola);
-    olharCampo();
-    return SoccerCommand(CMD_ILLEGAL);
-  }
+  if (jogadaComum(posAgente, posBola, bBolaPerdida, true, &soc)) return soc;
 
   if (WM->getFastestInSetTo(OBJECT_SET_TEAMMATES_NO_GOALIE, OBJECT_BALL) ==
       WM->getAgentObjectType()) {

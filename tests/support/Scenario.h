@@ -285,9 +285,6 @@ class ScenarioAgent {
   // Registers with the simulator at port iPort as place iPlace (1 to 11) of the formation.
   ScenarioAgent(int iPort, int iPlace, const std::string &strTeam) {
     ps.setServerTimeOut(30);  // a slow (sanitizer) run is never taken for a silent server
-    // The agents of this process share one random stream (the particle filter draws from it);
-    // each scenario starts it afresh, so that what the cases before it drew does not change it.
-    Random::reset();
     const std::string strFormations = shippedFormations();
     // The player waits half a second per place before registering, so that a team started at
     // once registers in order; here the order is the order of addAgent. Only the goalkeeper's
@@ -430,6 +427,9 @@ class SimScenario {
     }
     m_strDir = strDir;
     m_strGameLog = m_strDir + "/game.jsonl";
+    // The agents of this process share one random stream (the particle filter draws from it);
+    // each scenario starts it afresh, so that what the cases before it drew does not change it.
+    Random::reset();
     std::ofstream(m_strDir + "/setup.txt") << strSetup;
     std::vector<std::string> argv = {TARVILO_SIM_BIN, "--synch", "--no-noise", "--port", "0", "--bind",
                                      "127.0.0.1", "--control-port", "0", "--seed", "1",
