@@ -74,6 +74,7 @@ class Player : public BasicPlayer {
   SoccerCommand escolhaCompanheiroTiroDeMeta(Circle circuloEscolhido, VecPosition posAgent);
   SoccerCommand escolhaCompanheiroChuteLivre(Circle circuloEscolhido, VecPosition posAgent);
   void performPenalty();
+  SoccerCommand penaltyKick(int iSide);
   VecPosition getDeadBallPosition();
 
   // Pass, shot and dribble choices (PlayerChoices.cpp).

@@ -18,6 +18,11 @@ namespace {
 // with nobody within 31 m (or no opponent known at all) is no worse off than one at 30 m.
 constexpr double dFarFromOpponent = 30.0;
 
+// A penalty taker allowed to dribble shoots from within PenaltyShotRange of the goal centre, or
+// earlier once the goalkeeper is within PenaltyShotKeeperDist of the ball.
+constexpr double PenaltyShotRange = 16.0;
+constexpr double PenaltyShotKeeperDist = 8.0;
+
 // The best-rated receiver among the team-mates closer than dDist to posCentro, OBJECT_ILLEGAL
 // when nobody rates above 0. The second rating input is the candidate's distance to the passer,
 // or, with a limit line, to the closest point of that line.
@@ -172,6 +177,38 @@ SoccerCommand Player::escolhaCompanheiroChuteLivre(Circle circuloEscolhido, VecP
 
 // ------------------------------------------------------------------------ penalty shoot-out
 
+// The taker with the ball at its feet. From a mark close to the goal it shoots at once. When the
+// mark lies beyond shooting range and the server lets the taker play the ball again (the real
+// server's mark is 42.5 m out), a shot from there is slow by the time it arrives and the
+// goalkeeper saves it: the taker then dribbles at the goal and shoots from close in, or as soon
+// as the goalkeeper comes near.
+SoccerCommand Player::penaltyKick(int iSide) {
+  const VecPosition posGoal(52.5 * iSide, 0);
+  const VecPosition posBall = WM->getBallPos();
+  // The keeper is the opponent nearest the shoot-out goal, which may be our own.
+  const ObjectT objKeeper = WM->getClosestInSetTo(OBJECT_SET_OPPONENTS, posGoal);
+  const bool bKeeperSeen = objKeeper != OBJECT_ILLEGAL && WM->isConfidenceGood(objKeeper);
+  const VecPosition posKeeper = WM->getGlobalPosition(objKeeper);
+  const bool bKeeperNear = bKeeperSeen && posKeeper.getDistanceTo(posBall) < PenaltyShotKeeperDist;
+  if (SS->getPenAllowMultKicks() && posBall.getDistanceTo(posGoal) > PenaltyShotRange &&
+      !bKeeperNear)
+    return dribble((posGoal - WM->getAgentGlobalPosition()).getDirection(), DRIBBLE_FAST);
+
+  // Just inside one post. With the goalkeeper in sight, the post on the far side of him; else
+  // each with even chance, drawn from the generator that the localisation shares, so a run
+  // repeats exactly.
+  double y = Random::uniform() < 0.5 ? 5.9 : -5.9;
+  if (bKeeperSeen) {
+    const AngDeg angKeeper = (posKeeper - posBall).getDirection();
+    const auto away = [&](double dY) {
+      return std::fabs(VecPosition::normalizeAngle(
+          (VecPosition(52.5 * iSide, dY) - posBall).getDirection() - angKeeper));
+    };
+    y = away(5.9) > away(-5.9) ? 5.9 : -5.9;
+  }
+  return kickTo(VecPosition(52.5 * iSide, y), 2.7);
+}
+
 void Player::performPenalty() {
   static PlayModeT pmPrev = PM_ILLEGAL;
 
@@ -198,10 +235,9 @@ void Player::performPenalty() {
           soc = turnBodyToPoint(posPenalty, 1);
       }
     } else if (isPenaltyReadyOrTaken(pm) && WM->isBallKickable()) {
-      // Just inside one post, each with even chance; the draw comes from the generator that
-      // the localisation shares, so a run repeats exactly.
-      const double y = Random::uniform() < 0.5 ? 5.9 : -5.9;
-      soc = kickTo(VecPosition(52.5 * iSide, y), 2.7);
+      soc = penaltyKick(iSide);
+    } else if (isPenaltyTaken(pm) && SS->getPenAllowMultKicks()) {
+      soc = intercept(false);  // after a touch of the dribble: follow the ball
     } else {
       pos = posPenalty;
     }
@@ -212,8 +248,16 @@ void Player::performPenalty() {
       pos = VecPosition(50.5 * iSide, 0);
       // Once the kick is taken the goalkeeper tries to save, whether or not the taker may play
       // the ball again: a goalkeeper who only watches can never save.
-      if (isPenaltyTaken(pm))
-        soc = WM->isBallCatchable() ? catchBall() : intercept(true);
+      // He may not leave his line by more than the server's limit (a foul that gives the goal):
+      // a step that would take him past a metre inside it is not made, and he faces the ball.
+      if (isPenaltyTaken(pm) && WM->isBallCatchable()) {
+        soc = catchBall();
+      } else if (isPenaltyTaken(pm)) {
+        soc = intercept(true);
+        const double dOut =
+            std::fabs(WM->predictAgentPosAfterCommand(soc).getX() - 52.5 * iSide);
+        if (dOut > SS->getPenMaxGoalieDistX() - 1.0) soc = turnBodyToPoint(WM->getBallPos(), 1);
+      }
       else if (SS->getPenAllowMultKicks())
         soc = posAgent.getDistanceTo(pos) < 1.0 ? turnBodyToPoint(VecPosition(0, 0), 1)
                                                  : moveToPos(pos, 25, 0, false, 1);

@@ -80,35 +80,84 @@ TEST(PlayerSetPiecesTest, PenaltyTakerByShirtNumberInTurn) {
 }
 
 TEST(PlayerSetPiecesTest, PenaltyKickGoesJustInsideAPost) {
-  // Both teams shoot at the right goal: at x = 52.5 for the left team, at -52.5 in the right
-  // team's own coordinates.
-  for (SideT side : {SIDE_LEFT, SIDE_RIGHT}) {
-    SCOPED_TRACE(side);
-    const double dSide = side == SIDE_LEFT ? 1 : -1;
-    PenaltyWorld w(11, side);
-    Random::reset();
-    int iLeftPost = 0, iRightPost = 0;
-    for (int i = 0; i < 20; i++) {
-      const VecPosition posBall(10 * dSide, 0);
-      // The ball touching the body straight ahead: one kick gives it full speed.
-      w.placeAgent(posBall - VecPosition(0.4 * dSide, 0), side == SIDE_LEFT ? 0 : 180);
-      w.place(OBJECT_BALL, posBall);
-      const PlayModeT pmReady = side == SIDE_LEFT ? PM_PENALTY_READY_LEFT : PM_PENALTY_READY_RIGHT;
-      const PlayModeT pmSetup = side == SIDE_LEFT ? PM_PENALTY_SETUP_LEFT : PM_PENALTY_SETUP_RIGHT;
-      forgetPreviousPenaltyMode(w);
-      if (i == 0) w.run(pmSetup);  // the first set-up makes number 11 the taker
-      const SoccerCommand soc = w.run(pmReady);
-      ASSERT_EQ(soc.commandType, CMD_KICK);
-      VecPosition vel;
-      w.wm.predictBallInfoAfterCommand(soc, nullptr, &vel);
-      // Where the ball crosses the goal line.
-      const double dY = posBall.getY() + vel.getY() / vel.getX() * (52.5 * dSide - posBall.getX());
-      ASSERT_NEAR(std::fabs(dY), 5.9, 1.0) << dY;  // the kick direction is sent in whole degrees
-      (dY > 0 ? iRightPost : iLeftPost)++;
+  // A shot from a mark in range, or from the far mark when only one touch is allowed. Both teams
+  // shoot at the right goal: at x = 52.5 for the left team, at -52.5 in the right team's own
+  // coordinates.
+  struct Case {
+    double dMarkX;  // in the left team's coordinates
+    bool bMultKicks;
+  };
+  for (const Case &c : {Case{10, false}, Case{41.5, false}, Case{38, true}})
+    for (SideT side : {SIDE_LEFT, SIDE_RIGHT}) {
+      SCOPED_TRACE(testing::Message() << "mark " << c.dMarkX << " side " << side);
+      const double dSide = side == SIDE_LEFT ? 1 : -1;
+      PenaltyWorld w(11, side);
+      w.ss.setPenAllowMultKicks(c.bMultKicks);
+      Random::reset();
+      int iLeftPost = 0, iRightPost = 0;
+      for (int i = 0; i < 20; i++) {
+        const VecPosition posBall(c.dMarkX * dSide, 0);
+        // The ball touching the body straight ahead: one kick gives it full speed.
+        w.placeAgent(posBall - VecPosition(0.4 * dSide, 0), side == SIDE_LEFT ? 0 : 180);
+        w.place(OBJECT_BALL, posBall);
+        const PlayModeT pmReady =
+            side == SIDE_LEFT ? PM_PENALTY_READY_LEFT : PM_PENALTY_READY_RIGHT;
+        const PlayModeT pmSetup =
+            side == SIDE_LEFT ? PM_PENALTY_SETUP_LEFT : PM_PENALTY_SETUP_RIGHT;
+        forgetPreviousPenaltyMode(w);
+        if (i == 0) w.run(pmSetup);  // the first set-up makes number 11 the taker
+        const SoccerCommand soc = w.run(pmReady);
+        ASSERT_EQ(soc.commandType, CMD_KICK);
+        VecPosition vel;
+        w.wm.predictBallInfoAfterCommand(soc, nullptr, &vel);
+        EXPECT_GT(vel.getMagnitude(), 2.5);
+        // Where the ball crosses the goal line.
+        const double dY = posBall.getY() + vel.getY() / vel.getX() * (52.5 * dSide - posBall.getX());
+        ASSERT_NEAR(std::fabs(dY), 5.9, 1.0) << dY;  // the kick direction is sent in whole degrees
+        (dY > 0 ? iRightPost : iLeftPost)++;
+      }
+      // Each post with even chance: both are chosen in twenty kicks.
+      EXPECT_GT(iLeftPost, 2);
+      EXPECT_GT(iRightPost, 2);
     }
-    // Each post with even chance: both are chosen in twenty kicks.
-    EXPECT_GT(iLeftPost, 2);
-    EXPECT_GT(iRightPost, 2);
+}
+
+// From the real server's mark, 42.5 m out, with several touches allowed, a shot arrives slow and is
+// saved: the taker dribbles at the goal, and shoots once in range or once the goalkeeper comes
+// near, at the post on the far side of him.
+TEST(PlayerSetPiecesTest, PenaltyTakerDribblesFromAFarMarkAndShootsPastTheKeeper) {
+  struct Case {
+    double dBallX;
+    VecPosition posKeeper;  // (0, 0): not seen
+    double dShotY;          // 0: a dribble touch towards the goal
+  };
+  const Case cases[] = {
+      {10, VecPosition(0, 0), 0},
+      {10, VecPosition(50, 1), 0},     // the keeper far away on his line
+      {30, VecPosition(36, 1.5), -5.9},  // the keeper near, a little to the right: left post
+      {30, VecPosition(36, -1.5), 5.9},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(testing::Message() << "ball x " << c.dBallX << " keeper " << c.posKeeper);
+    PenaltyWorld w(11);
+    const VecPosition posBall(c.dBallX, 0);
+    w.placeAgent(posBall - VecPosition(0.4, 0), 0);
+    w.place(OBJECT_BALL, posBall);
+    if (c.posKeeper.getX() != 0) w.place(OBJECT_OPPONENT_1, c.posKeeper);
+    forgetPreviousPenaltyMode(w);
+    w.run(PM_PENALTY_SETUP_LEFT);
+    const SoccerCommand soc = w.run(PM_PENALTY_TAKEN_LEFT);
+    ASSERT_EQ(soc.commandType, CMD_KICK);
+    VecPosition vel;
+    w.wm.predictBallInfoAfterCommand(soc, nullptr, &vel);
+    const double dY = vel.getY() / vel.getX() * (52.5 - posBall.getX());
+    if (c.dShotY == 0) {
+      EXPECT_LT(vel.getMagnitude(), 1.5);  // a touch the taker can run after
+      EXPECT_NEAR(dY, 0, 1.0);
+    } else {
+      EXPECT_GT(vel.getMagnitude(), 2.5);
+      EXPECT_NEAR(dY, c.dShotY, 1.0);
+    }
   }
 }
 
@@ -501,11 +550,12 @@ TEST(PlayerSetPiecesTest, OurGoalKickLeavesTheArea) {
 }
 
 // Whole shoot-outs between two teams of eleven agents, played as a user plays them (match.sh,
-// noise on, a few seeds): every kick is taken by the shirt number whose turn it is (11 down to the
-// goalkeeper, then 11 again), goals are scored and the goalkeepers save some.
+// noise on, the real server's 42.5 m mark with several touches allowed, a few seeds): every kick
+// is taken by the shirt number whose turn it is (11 down to the goalkeeper, then 11 again), goals
+// are scored, the goalkeepers save some and never leave their line by more than the limit.
 TEST(PlayerSetPiecesTest, ShootOutBetweenTwoTeams) {
   int iGoals = 0, iSaves = 0;
-  for (int iSeed : {1, 2}) {
+  for (int iSeed : {1, 2, 3}) {
     SCOPED_TRACE(iSeed);
     char strDir[] = "/tmp/tarvilo_shootout_XXXXXX";
     ASSERT_NE(mkdtemp(strDir), nullptr);
@@ -542,6 +592,9 @@ TEST(PlayerSetPiecesTest, ShootOutBetweenTwoTeams) {
       for (const LogPlayer &p : c.players) {
         if (p.cSide == cTaking && p.count("kick") > 0 && iTaker < 0) iTaker = p.iUnum;
         if (p.cSide != cTaking && p.count("catch") > 0) bCaught = true;
+        if (p.cSide != cTaking && p.bGoalie && m.rfind("penalty_taken_", 0) == 0) {
+          EXPECT_LT(52.5 - std::fabs(p.pos.getX()), 14.0) << "keeper out at cycle " << c.iCycle;
+        }
       }
       const bool bScore = m.rfind("penalty_score_", 0) == 0;
       const bool bMiss = m.rfind("penalty_miss_", 0) == 0;
