@@ -709,8 +709,13 @@ bool WorldModel::setNrOfCommands(CommandT c, int i) {
 
 bool WorldModel::isQueuedActionPerformed() const {
   Time timePrev = timeLastSenseMessage - 1;
-  for (int i = 0; i < CMD_MAX_COMMANDS; i++)
+  for (int i = 0; i < CMD_MAX_COMMANDS; i++) {
+    // The server counts a kick, a catch or a move only when the game lets it act (a ball in
+    // reach, a play mode that allows a move): one it left uncounted may well have arrived, and
+    // taking it for a lost message would hold back the next cycle's commands too.
+    if (i == CMD_KICK || i == CMD_CATCH || i == CMD_MOVE) continue;
     if (queuedCommands[i].time == timePrev && !performedCommands[i]) return false;
+  }
   return true;
 }
 

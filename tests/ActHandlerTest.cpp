@@ -169,3 +169,29 @@ TEST(ActHandlerTest, WaitsUntilThePreviousMessageWasCarriedOutExceptForACatch) {
   EXPECT_TRUE(rig.act.sendCommands());
   EXPECT_EQ(rig.sent(), "(catch 20)");
 }
+
+// The server leaves a kick, catch or move uncounted when the game does not let it act (ball out of
+// reach, a move in play_on): only the commands it always counts tell that a message was lost.
+TEST(ActHandlerTest, OnlyCommandsTheServerAlwaysCountsTellALostMessage) {
+  struct Case {
+    std::vector<SoccerCommand> sent;  // in cycle 10; nothing is counted in cycle 11
+    bool bHeldBack;
+  };
+  const Case cases[] = {
+      {{SoccerCommand(CMD_MOVE, -10, 5)}, false},
+      {{SoccerCommand(CMD_KICK, 100, 0)}, false},
+      {{SoccerCommand(CMD_CATCH, 30)}, false},
+      {{SoccerCommand(CMD_KICK, 100, 0), SoccerCommand(CMD_TURNNECK, 20)}, true},
+      {{SoccerCommand(CMD_MOVE, -10, 5), SoccerCommand(CMD_CHANGEVIEW, VA_WIDE, VQ_HIGH)}, true},
+      {{SoccerCommand(CMD_TURN, 20)}, true},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.sent.front().commandType);
+    SenderRig rig;
+    for (const SoccerCommand &soc : c.sent) rig.act.putCommandInQueue(soc);
+    ASSERT_TRUE(rig.act.sendCommands());
+    senseWithoutDash(rig.wm, 11);
+    rig.act.putCommandInQueue(SoccerCommand(CMD_DASH, 50));
+    EXPECT_EQ(rig.act.sendCommands(), !c.bHeldBack) << rig.sent();
+  }
+}

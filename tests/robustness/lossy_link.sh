@@ -1,13 +1,8 @@
 #!/usr/bin/env bash
 # A short synchronous match of 22 agents on a link that loses one datagram in ten, either way:
-# the match must run to time_over, every agent must keep answering (a command or at least its
-# (done)) in at least 90 % of the cycles whose body sense and think reached it, and each team must
-# send commands that play (not only (done)) in at least 90 % of those cycles.
-#
-# The commands of one agent are reported, not judged: a lost referee message can leave an agent
-# in an old play mode (a move in play_on, which the server ignores), and the agent then holds its
-# next commands back until it learns the mode, so one agent's share depends on which messages
-# the link happened to lose.
+# the match must run to time_over, and every agent must keep answering (a command or at least its
+# (done)) and send commands (not only (done)) in at least 90 % of the cycles whose body sense and
+# think reached it.
 #
 #   lossy_link.sh SIM PLAYER
 set -euo pipefail
@@ -47,7 +42,7 @@ grep -o '{"side":"[lr]","unum":[0-9]*,"informed":[0-9]*,"answered":[0-9]*,"acted
 
 report="$(awk '
   { side[NR] = $1; unum[NR] = $2; informed[NR] = $3; answered[NR] = $4; acted[NR] = $5
-    lostTo += $7; lostFrom += $8; teamInformed[$1] += $3; teamActed[$1] += $5 }
+    lostTo += $7; lostFrom += $8 }
   END {
     if (lostTo == 0 || lostFrom == 0) { print "FAIL nothing was lost on the link"; exit }
     for (i = 1; i <= NR; ++i) {
@@ -55,14 +50,13 @@ report="$(awk '
         printf "FAIL player %s %d answered in %d of the %d cycles it could\n", side[i], unum[i], answered[i], informed[i]
         exit
       }
+      if (acted[i] < 0.9 * informed[i]) {
+        printf "FAIL player %s %d sent commands in %d of the %d cycles it could\n", side[i], unum[i], acted[i], informed[i]
+        exit
+      }
       share = 100.0 * acted[i] / informed[i]
       if (i == 1 || share < worst) { worst = share; who = side[i] " " unum[i] }
     }
-    for (t in teamInformed)
-      if (teamActed[t] < 0.9 * teamInformed[t]) {
-        printf "FAIL team %s sent commands in %d of the %d cycles its agents could\n", t, teamActed[t], teamInformed[t]
-        exit
-      }
     printf "lossy_link: %d datagrams to the players and %d from them lost; the agent with the fewest commands, %s, sent some in %.1f%% of the cycles it could\n", lostTo, lostFrom, who, worst
   }' "$work/players.txt")"
 case "$report" in
