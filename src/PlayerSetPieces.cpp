@@ -22,6 +22,7 @@ constexpr double dFarFromOpponent = 30.0;
 // earlier once the goalkeeper is within PenaltyShotKeeperDist of the ball.
 constexpr double PenaltyShotRange = 16.0;
 constexpr double PenaltyShotKeeperDist = 8.0;
+constexpr double PenaltyTouchLength = 10.0;  // where each touch of the dribble sends the ball
 
 // The best-rated receiver among the team-mates closer than dDist to posCentro, OBJECT_ILLEGAL
 // when nobody rates above 0. The second rating input is the candidate's distance to the passer,
@@ -191,8 +192,18 @@ SoccerCommand Player::penaltyKick(int iSide) {
   const VecPosition posKeeper = WM->getGlobalPosition(objKeeper);
   const bool bKeeperNear = bKeeperSeen && posKeeper.getDistanceTo(posBall) < PenaltyShotKeeperDist;
   if (SS->getPenAllowMultKicks() && posBall.getDistanceTo(posGoal) > PenaltyShotRange &&
-      !bKeeperNear)
-    return dribble((posGoal - WM->getAgentGlobalPosition()).getDirection(), DRIBBLE_FAST);
+      !bKeeperNear) {
+    // A touch straight at the goal, whatever the body's direction: turning with the ball would
+    // stop it, and a ball that stops ends the kick as a miss.
+    const VecPosition posTouch =
+        posBall + VecPosition::getVecPositionFromPolar(PenaltyTouchLength,
+                                                       (posGoal - posBall).getDirection());
+    const SoccerCommand socTouch = kickTo(posTouch, 0.5);
+    // A touch this small hardly changes the ball's run: run after it instead.
+    const SoccerCommand socRun = intercept(false);
+    if (socTouch.dPower < 7 && !WM->isCollisionAfterCommand(socRun)) return socRun;
+    return socTouch;
+  }
 
   // Just inside one post. With the goalkeeper in sight, the post on the far side of him; else
   // each with even chance, drawn from the generator that the localisation shares, so a run
@@ -249,14 +260,20 @@ void Player::performPenalty() {
       // Once the kick is taken the goalkeeper tries to save, whether or not the taker may play
       // the ball again: a goalkeeper who only watches can never save.
       // He may not leave his line by more than the server's limit (a foul that gives the goal):
-      // a step that would take him past a metre inside it is not made, and he faces the ball.
+      // a step that would take him further out of the band he keeps is not made, and he faces
+      // the ball instead.
       if (isPenaltyTaken(pm) && WM->isBallCatchable()) {
         soc = catchBall();
       } else if (isPenaltyTaken(pm)) {
         soc = intercept(true);
-        const double dOut =
-            std::fabs(WM->predictAgentPosAfterCommand(soc).getX() - 52.5 * iSide);
-        if (dOut > SS->getPenMaxGoalieDistX() - 1.0) soc = turnBodyToPoint(WM->getBallPos(), 1);
+        // How far a place lies outside the band from half a metre inside the goal line to a
+        // metre inside the limit; behind the line he can only let a goal in.
+        const auto outside = [&](VecPosition p) {
+          const double dIn = 52.5 - p.getX() * iSide;
+          return std::max({0.0, dIn - (SS->getPenMaxGoalieDistX() - 1.0), 0.5 - dIn});
+        };
+        if (outside(WM->predictAgentPosAfterCommand(soc)) > outside(posAgent) + 0.01)
+          soc = turnBodyToPoint(WM->getBallPos(), 1);
       }
       else if (SS->getPenAllowMultKicks())
         soc = posAgent.getDistanceTo(pos) < 1.0 ? turnBodyToPoint(VecPosition(0, 0), 1)

@@ -20,8 +20,10 @@ namespace {
 // The shoot-out uses the right goal, as the real server's; the ball lies 42.5 m in front of it.
 struct PenaltyWorld : DecisionWorld {
   explicit PenaltyWorld(int iNumber, SideT side = SIDE_LEFT) : DecisionWorld(iNumber, side) {
+    // The real server's shoot-out
     ss.setPenDistX(42.5);
     ss.setPenAllowMultKicks(true);
+    ss.setPenMaxGoalieDistX(14);
     wm.setSidePenalty(SIDE_RIGHT);
   }
   // Runs the routine in play mode pm and returns the body command it queued.
@@ -219,6 +221,28 @@ TEST(PlayerSetPiecesTest, GoalkeeperSavesTheirKick) {
     w.place(OBJECT_BALL, c.posKeeper - VecPosition(1, 0));  // within his catching reach
     EXPECT_EQ(w.run(c.pm).commandType, c.cmd);
     EXPECT_TRUE(w.queued(CMD_CHANGEVIEW));  // the narrow view sees the kick sharper
+  }
+}
+
+// Beyond the server's distance from his line (14 m) the keeper gives the goal away: he goes for
+// the ball only while he keeps a metre inside it.
+TEST(PlayerSetPiecesTest, GoalkeeperStaysWithinTheDistanceFromHisLine) {
+  struct Case {
+    double dKeeperX;
+    CommandT cmd;
+  };
+  const Case cases[] = {
+      {46.0, CMD_DASH},  // 6.5 m out: he runs at the ball
+      {39.6, CMD_TURN},  // 12.9 m out: a step at the ball would take him past 13 m
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.dKeeperX);
+    PenaltyWorld w(1);
+    w.placeAgent(VecPosition(c.dKeeperX, 0), 180);
+    w.ball(VecPosition(30, 0), VecPosition(0.6, 0));  // a slow ball in the penalty area
+    const SoccerCommand soc = w.run(PM_PENALTY_TAKEN_RIGHT);
+    EXPECT_EQ(soc.commandType, c.cmd);
+    EXPECT_LT(52.5 - w.wm.predictAgentPosAfterCommand(soc).getX(), 13.0);
   }
 }
 
