@@ -147,6 +147,7 @@ class Player : public BasicPlayer {
   SoccerCommand jogadorDeCampo();
   // Queues the neck turn that keeps the ball in view after the body command soc.
   void olharBolaApos(SoccerCommand soc);
+  SoccerCommand irParaPosicaoDeSaida(VecPosition pos);
   // Queues a ball search and the neck along the body; returns the search.
   SoccerCommand procurarBola();
   // Queues and returns a goal-side mark of the ball, with the neck on the ball.

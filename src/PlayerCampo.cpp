@@ -37,6 +37,22 @@ SoccerCommand Player::procurarBola() {
   return soc;
 }
 
+// The player's place for a kick-off. The server lets a player jump there before the kick-off and
+// in the pause after a goal, but ignores the jump in the kick-off mode itself: a player still out
+// of place then (one that lost the referee's call of the goal) runs there, keeping the ball in
+// view, so that it also sees the kick-off taken. Queues its commands.
+SoccerCommand Player::irParaPosicaoDeSaida(VecPosition pos) {
+  if (!WM->isKickOffUs() && !WM->isKickOffThem()) {
+    const SoccerCommand soc = teleportToPos(pos);
+    ACT->putCommandInQueue(soc);
+    return soc;
+  }
+  const SoccerCommand soc = moveToPos(pos, PS->getPlayerWhenToTurnAngle(), 0, false, 1);
+  ACT->putCommandInQueue(soc);
+  olharBolaApos(soc);
+  return soc;
+}
+
 SoccerCommand Player::marcarBola() {
   SoccerCommand soc = mark(OBJECT_BALL, 0.5, MARK_GOAL);
   ACT->putCommandInQueue(soc);
@@ -139,9 +155,7 @@ SoccerCommand Player::jogadorDeCampo() {
         posAgente.getDistanceTo(posicaoEstrategica()) <= 2.0)
       return procurarBola();
     formations->setFormation(static_cast<FormationT>(formacaoIdeal()));
-    soc = teleportToPos(posicaoEstrategica());
-    ACT->putCommandInQueue(soc);
-    return soc;
+    return irParaPosicaoDeSaida(posicaoEstrategica());
   }
 
   if (jogadaComum(posAgente, posBola, bBolaPerdida, true, &soc)) return soc;

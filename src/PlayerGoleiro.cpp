@@ -58,9 +58,7 @@ SoccerCommand Player::goleiro() {
       return soc;
     }
     formations->setFormation(FT_INITIAL);
-    soc = teleportToPos(posicaoEstrategica());
-    ACT->putCommandInQueue(soc);
-    return soc;
+    return irParaPosicaoDeSaida(posicaoEstrategica());
   }
 
   if (WM->getConfidence(OBJECT_BALL) < PS->getBallConfThr()) {

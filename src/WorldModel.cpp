@@ -528,6 +528,7 @@ bool WorldModel::setPlayerNumber(int i) {
 
 bool WorldModel::setPlayMode(PlayModeT pm) {
   std::lock_guard<std::recursive_mutex> lock(mutex_newInfo);
+  if (pm != playMode) m_bBallSeenOnSpot = false;
   playMode = pm;
   if ((pm == PM_GOAL_KICK_LEFT && sideSide == SIDE_LEFT) ||
       (pm == PM_GOAL_KICK_RIGHT && sideSide == SIDE_RIGHT))

@@ -291,6 +291,7 @@ class WorldModel {
   bool updateAll();
   bool updateAfterSenseMessage();
   bool updateAfterSeeMessage();
+  void inferPlayOnFromBall();
   void processCatchedBall(RefereeMessageT rm, Time time);  // reader
   // Stores one type from a player_type message (reader); false (and a line on the error stream)
   // for a type number outside the table.
@@ -592,6 +593,7 @@ class WorldModel {
   int iPlayerNumber;  // 0 until the init answer is read
   SideT sideSide;
   PlayModeT playMode;
+  bool m_bBallSeenOnSpot = false;  // on the centre spot, seen since the play mode last changed
   int iGoalDiff;
 
   // Objects: main thread, and the reader for global information under mutex_newInfo.

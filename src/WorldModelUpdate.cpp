@@ -240,13 +240,39 @@ bool WorldModel::updateAfterSeeMessage() {
   }
   iterateObjectDone(iIndex);
 
-  if (getTimeLastSeen(OBJECT_BALL) == timeLastSeeMessage)
+  if (getTimeLastSeen(OBJECT_BALL) == timeLastSeeMessage) {
+    inferPlayOnFromBall();
     updateDynamicObjectAfterSee(OBJECT_BALL);
-  else
+  } else {
     updateObjectRelativeFromGlobal(OBJECT_BALL);
+  }
 
   removeGhosts();
   return true;
+}
+
+// The referee tells a new play mode once, in one datagram. An agent that lost the one of a
+// kick-off keeps believing that the ball stands on the centre spot (around the kick-off the model
+// puts it there whatever is seen) and keeps its place while play runs on, until the next call.
+// A ball seen on the spot and later clearly off it has been kicked: play is on. The ball need not
+// lie on the spot when the mode begins (at half time it lies where play stopped, and a late view
+// can still show it in the goal), so only a ball that leaves the spot counts.
+void WorldModel::inferPlayOnFromBall() {
+  if (playMode != PM_BEFORE_KICK_OFF && !isKickOffUs() && !isKickOffThem()) return;
+  const double dDist = Ball.getRelativeDistance();
+  const VecPosition posSeen =
+      getAgentGlobalPosition() +
+      VecPosition::getVecPositionFromPolar(
+          dDist, VecPosition::normalizeAngle(Ball.getRelativeAngle() + getAgentGlobalNeckAngle()));
+  // Seen distances grow coarser with distance: a tenth of it, and never under 3 m.
+  const bool bOnSpot = posSeen.getMagnitude() <= std::max(3.0, 0.1 * dDist);
+  if (bOnSpot || !m_bBallSeenOnSpot) {
+    m_bBallSeenOnSpot = m_bBallSeenOnSpot || bOnSpot;
+    return;
+  }
+  Log.log(2, "ball seen at (%f,%f), off the centre spot in %s: play is on", posSeen.getX(),
+          posSeen.getY(), SoccerTypes::getPlayModeStr(playMode));
+  setPlayMode(PM_PLAY_ON);
 }
 
 bool WorldModel::updateDynamicObjectForNextCycle(ObjectT o, int iCycles) {

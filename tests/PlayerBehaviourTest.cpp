@@ -88,6 +88,31 @@ TEST(PlayerBehaviourTest, GoalkeeperCatchesAShotAndRestartsPlay) {
   EXPECT_EQ(log.back().strMode, "play_on") << "play was not restarted";
 }
 
+// Out of place when the kick-off is called (it lost the referee's call of the goal, whose pause
+// is when players jump to their places): the server ignores a jump now, so the player runs back,
+// whatever its role.
+TEST(PlayerBehaviourTest, PlayerOutOfPlaceAtAKickOffRunsToItsPlace) {
+  for (int iNumber : {1, 7, 11}) {  // goalkeeper, field player, striker
+    SCOPED_TRACE(iNumber);
+    const double dStartX = iNumber == 1 ? -30 : -40;
+    // The agent registers first, as l 1, and plays place iNumber of the formation.
+    SimScenario sim("0 play_mode kick_off_r\n0 ball 0 0\n0 player l 1 " + std::to_string(dStartX) +
+                    " -14 0 0 0\n");
+    ASSERT_TRUE(sim.ok());
+    sim.addAgent(iNumber);
+    const std::vector<LogCycle> &log = sim.run(30);
+    ASSERT_FALSE(log.empty());
+    const LogPlayer *p = log.back().player('l', 1);
+    ASSERT_NE(p, nullptr);
+    // Its place lies at the half-way line (field players) or in the goal (the goalkeeper).
+    if (iNumber == 1)
+      EXPECT_LT(p->pos.getX(), dStartX - 5);
+    else
+      EXPECT_GT(p->pos.getX(), dStartX + 5);
+    sim.finish();
+  }
+}
+
 // Our kick-off: number 9 plays the ball at once.
 TEST(PlayerBehaviourTest, NumberNinePlaysTheKickOffAtOnce) {
   // The simulator numbers players in the order they register: eight team-mates stand in front.

@@ -472,6 +472,49 @@ TEST(WorldModelUpdateTest, BeforeKickOffTeamMatesStandOnTheirStrategicPositions)
   EXPECT_EQ(w.wm.getGlobalVelocity(OBJECT_BALL), VecPosition(0, 0));
 }
 
+// The referee calls a new play mode once: an agent that lost the call of a kick-off would believe
+// the ball on the centre spot and stand for as long as play runs on. A ball seen on the spot and
+// then clearly off it, around the kick-off, means play is on; in other modes only the referee
+// says so.
+TEST(WorldModelUpdateTest, BallSeenLeavingTheCentreSpotAroundTheKickOffMeansPlayOn) {
+  struct Case {
+    PlayModeT pm;
+    const char *strBall[2];  // seen in two views by the agent at (-10, 0), facing the spot
+    PlayModeT pmAfter;
+  };
+  const Case cases[] = {
+      {PM_BEFORE_KICK_OFF, {"((b) 10 0)", "((b) 5 0)"}, PM_PLAY_ON},  // 5 m short of the spot
+      {PM_BEFORE_KICK_OFF, {"((b) 10 0)", "((b) 10 0)"}, PM_BEFORE_KICK_OFF},
+      // At half time the ball lies where play stopped until the kick-off puts it on the spot.
+      {PM_BEFORE_KICK_OFF, {"((b) 5 0)", "((b) 5 0)"}, PM_BEFORE_KICK_OFF},
+      {PM_KICK_OFF_LEFT, {"((b) 10 0)", "((b) 16 0)"}, PM_PLAY_ON},
+      {PM_KICK_OFF_RIGHT, {"((b) 10 0)", "((b) 20 30)"}, PM_PLAY_ON},
+      {PM_KICK_OFF_RIGHT, {"((b) 10 0)", "((b) 12 0)"}, PM_KICK_OFF_RIGHT},  // within sight's blur
+      // A late view of the ball still in the goal, then the ball on the spot.
+      {PM_KICK_OFF_RIGHT, {"((b) 55 0)", "((b) 10 0)"}, PM_KICK_OFF_RIGHT},
+      {PM_GOAL_LEFT, {"((b) 10 0)", "((b) 5 0)"}, PM_GOAL_LEFT},
+      {PM_FREE_KICK_LEFT, {"((b) 10 0)", "((b) 5 0)"}, PM_FREE_KICK_LEFT},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(testing::Message() << SoccerTypes::getPlayModeStr(c.pm) << " " << c.strBall[0]
+                                    << " " << c.strBall[1]);
+    World w;
+    w.wm.setPlayMode(c.pm);
+    for (int i = 0; i < 2; i++) {
+      const int iCycle = 4 + i;
+      w.wm.setLastSenseMessage(senseText(iCycle).c_str());
+      w.wm.setTimeLastSenseMessage(Time(iCycle, 0));
+      ASSERT_TRUE(w.wm.updateAll());
+      const std::string strSee = "(see " + std::to_string(iCycle) + " ((f c) 10 0) ((l t) 40 0) " +
+                                 c.strBall[i] + ")";
+      w.wm.setLastSeeMessage(strSee.c_str());
+      w.wm.setTimeLastSeeMessage(Time(iCycle, 0));
+      ASSERT_TRUE(w.wm.updateAll());
+    }
+    EXPECT_EQ(w.wm.getPlayMode(), c.pmAfter);
+  }
+}
+
 TEST(WorldModelUpdateTest, FullStateSetsBothTimesFromTheGlobalMessage) {
   World w;
   w.ss.setFullStateLeft(true);
