@@ -30,7 +30,9 @@ constexpr double GOAL_HALF_WIDTH = 7.01;
 constexpr double PITCH_HALF_LENGTH = 52.5;
 constexpr double THIRD = 105.0 / 6.0;  // the middle third spans -17.5 to 17.5
 
-const char *const BODY_COMMANDS[] = {"(dash", "(turn ", "(kick", "(tackle", "(catch", "(move"};
+// The body commands that act in play: the server ignores a move in play_on (an agent that lost
+// the referee's call may still send one), so it counts as no body command.
+const char *const BODY_COMMANDS[] = {"(dash", "(turn ", "(kick", "(tackle", "(catch"};
 
 struct Touch {
   int iTeam;  // 0 left, 1 right
