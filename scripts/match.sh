@@ -191,6 +191,9 @@ player="$(abspath "$player")"
 [ -n "$out" ] || out="$root/logs/matches/$(date +%Y%m%d-%H%M%S)"
 mkdir -p "$out"
 out="$(cd "$out" && pwd)"
+# The players' costs are added one by one at the end: a match played again into the same folder
+# must not sum up the costs of the one before.
+: >"$out/cost.txt"
 game_log="$out/game.jsonl"
 replay_html="$out/replay.html"
 

@@ -31,6 +31,10 @@ fail() {
 # A command that fails on its own still says where, rather than ending the test in silence.
 trap 'fail "line $LINENO: a command failed"' ERR
 
+# A folder used before: what that match's players cost must not count for this one.
+mkdir -p "$match"
+echo "Tarvilo 1 cpu 99.000 s, peak memory 1 kB" >"$match/cost.txt"
+
 status=0
 timeout 150 bash "$root/scripts/match.sh" --no-build --sim "$sim" --player "$player" --replay "$replay" \
   --out "$match" --half-time "$half" --synch-timeout 100 --keep-going --seed 1 \
@@ -39,6 +43,7 @@ timeout 150 bash "$root/scripts/match.sh" --no-build --sim "$sim" --player "$pla
 grep -Eq '^Tarvilo [0-9]+ - [0-9]+ Rival$' "$out" || fail "no result line"
 if grep -q 'crashed' "$out"; then fail "a player crashed"; fi
 [ -s "$log" ] || fail "no game log"
+if grep -q 'cpu 99.000 s' "$match/cost.txt"; then fail "cost.txt still holds the earlier match's costs"; fi
 [ -s "$match/replay.html" ] || fail "no replay"
 
 summary="$(tail -n 1 "$log")"
