@@ -258,10 +258,9 @@ void Player::performPenalty() {
     if (WM->isPenaltyThem()) {
       pos = VecPosition(50.5 * iSide, 0);
       // Once the kick is taken the goalkeeper tries to save, whether or not the taker may play
-      // the ball again: a goalkeeper who only watches can never save.
-      // He may not leave his line by more than the server's limit (a foul that gives the goal):
-      // a step that would take him further out of the band he keeps is not made, and he faces
-      // the ball instead.
+      // the ball again: a goalkeeper who only watches can never save. He may not leave his line
+      // by more than the server's limit (a foul that gives the goal): a step that would take him
+      // further out of the band he keeps is not made, and he faces the ball instead.
       if (isPenaltyTaken(pm) && WM->isBallCatchable()) {
         soc = catchBall();
       } else if (isPenaltyTaken(pm)) {
@@ -274,10 +273,10 @@ void Player::performPenalty() {
         };
         if (outside(WM->predictAgentPosAfterCommand(soc)) > outside(posAgent) + 0.01)
           soc = turnBodyToPoint(WM->getBallPos(), 1);
-      }
-      else if (SS->getPenAllowMultKicks())
+      } else if (SS->getPenAllowMultKicks()) {
         soc = posAgent.getDistanceTo(pos) < 1.0 ? turnBodyToPoint(VecPosition(0, 0), 1)
                                                  : moveToPos(pos, 25, 0, false, 1);
+      }
     } else {
       pos = VecPosition(54.5 * iSide, 25);
     }

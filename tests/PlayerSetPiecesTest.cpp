@@ -114,7 +114,8 @@ TEST(PlayerSetPiecesTest, PenaltyKickGoesJustInsideAPost) {
         w.wm.predictBallInfoAfterCommand(soc, nullptr, &vel);
         EXPECT_GT(vel.getMagnitude(), 2.5);
         // Where the ball crosses the goal line.
-        const double dY = posBall.getY() + vel.getY() / vel.getX() * (52.5 * dSide - posBall.getX());
+        const double dY =
+            posBall.getY() + vel.getY() / vel.getX() * (52.5 * dSide - posBall.getX());
         ASSERT_NEAR(std::fabs(dY), 5.9, 1.0) << dY;  // the kick direction is sent in whole degrees
         (dY > 0 ? iRightPost : iLeftPost)++;
       }
@@ -135,7 +136,7 @@ TEST(PlayerSetPiecesTest, PenaltyTakerDribblesFromAFarMarkAndShootsPastTheKeeper
   };
   const Case cases[] = {
       {10, VecPosition(0, 0), 0},
-      {10, VecPosition(50, 1), 0},     // the keeper far away on his line
+      {10, VecPosition(50, 1), 0},       // the keeper far away on his line
       {30, VecPosition(36, 1.5), -5.9},  // the keeper near, a little to the right: left post
       {30, VecPosition(36, -1.5), 5.9},
   };

@@ -505,8 +505,8 @@ TEST(WorldModelUpdateTest, BallSeenLeavingTheCentreSpotAroundTheKickOffMeansPlay
       w.wm.setLastSenseMessage(senseText(iCycle).c_str());
       w.wm.setTimeLastSenseMessage(Time(iCycle, 0));
       ASSERT_TRUE(w.wm.updateAll());
-      const std::string strSee = "(see " + std::to_string(iCycle) + " ((f c) 10 0) ((l t) 40 0) " +
-                                 c.strBall[i] + ")";
+      const std::string strSee =
+          "(see " + std::to_string(iCycle) + " ((f c) 10 0) ((l t) 40 0) " + c.strBall[i] + ")";
       w.wm.setLastSeeMessage(strSee.c_str());
       w.wm.setTimeLastSeeMessage(Time(iCycle, 0));
       ASSERT_TRUE(w.wm.updateAll());
