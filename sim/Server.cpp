@@ -165,7 +165,8 @@ void Server::run() {
       if (m_iLastHeldUpCycle != m_world.time) {
         m_iLastHeldUpCycle = m_world.time;
         ++m_iHeldUpCycles;
-        if (m_namedHeldUpCycles.size() < kHeldUpCyclesNamed) m_namedHeldUpCycles.push_back(m_world.time);
+        if (m_namedHeldUpCycles.size() < kHeldUpCyclesNamed)
+          m_namedHeldUpCycles.push_back(m_world.time);
       }
     }
     // When the simulator itself was held up, the whole schedule moves on with it: catching up

@@ -102,9 +102,9 @@ class Server {
   // Synchronous mode: the player's (think) or its (done) was lost on the link in this cycle, so
   // no (done) will come; waiting for it would only stall the match until the time-out.
   bool m_bAnswerLost[World::kMaxPlayers] = {};
-  int m_iHeldUpCycles = 0;          // real time: cycles in which the simulator fell over
-                                    // kLateStepMs behind its schedule
-  double m_dLongestHoldUpMs = 0.0;  // the most it fell behind
+  int m_iHeldUpCycles = 0;               // real time: cycles in which the simulator fell over
+                                         // kLateStepMs behind its schedule
+  double m_dLongestHoldUpMs = 0.0;       // the most it fell behind
   int m_iLastHeldUpCycle = -1;           // the latest of those cycles, counted once however often
   std::vector<int> m_namedHeldUpCycles;  // the first kHeldUpCyclesNamed of those cycles
   bool m_bMatchOver = false;

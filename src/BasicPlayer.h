@@ -61,6 +61,9 @@ class BasicPlayer {
 
   // Dribbling, passing and clearing.
   SoccerCommand dribble(AngDeg ang, DribbleT dribbleT);
+  // One touch of a dribble: the ball kicked to pos, arriving there slowly, or the run after it
+  // when the ball already rolls that way.
+  SoccerCommand touchBallTo(VecPosition pos);
   VecPosition getDribblePoint(DribbleT dribble, double *dDist);
   SoccerCommand outplayOpponent(ObjectT o, VecPosition pos, VecPosition *posTo);
   SoccerCommand directPass(VecPosition pos, PassT passType);

@@ -66,8 +66,11 @@ SoccerCommand BasicPlayer::dribble(AngDeg ang, DribbleT dribbleT) {
   // Keep the ball off the lines, where the next touch would put it out.
   posDribble.setY(std::clamp(posDribble.getY(), -31.0, 31.0));
   posDribble.setX(std::clamp(posDribble.getX(), -49.5, 49.5));
-  SoccerCommand soc = kickTo(posDribble, 0.5);
+  return touchBallTo(posDribble);
+}
 
+SoccerCommand BasicPlayer::touchBallTo(VecPosition pos) {
+  SoccerCommand soc = kickTo(pos, 0.5);
   // A kick this small hardly moves the ball: run after it instead, unless running collides.
   SoccerCommand socIntercept = intercept(false);
   if (soc.dPower < 7 && !WM->isCollisionAfterCommand(socIntercept)) {

@@ -148,6 +148,8 @@ class Player : public BasicPlayer {
   // Queues the neck turn that keeps the ball in view after the body command soc.
   void olharBolaApos(SoccerCommand soc);
   SoccerCommand irParaPosicaoDeSaida(VecPosition pos);
+  // Queues and returns a turn of the body to the centre spot, with the neck along the body.
+  SoccerCommand encararCentro();
   // Queues a ball search and the neck along the body; returns the search.
   SoccerCommand procurarBola();
   // Queues and returns a goal-side mark of the ball, with the neck on the ball.

@@ -27,12 +27,7 @@ SoccerCommand Player::atacante() {
     // In place, it faces the centre spot: a right-side player starts facing its own goal, and
     // one that lost the referee's call of the kick-off learns that play is on only by seeing the
     // ball leave the spot.
-    if (posAgente.getDistanceTo(posicaoEstrategica()) <= 2.0) {
-      soc = turnBodyToPoint(VecPosition(0, 0), 0);
-      ACT->putCommandInQueue(soc);
-      ACT->putCommandInQueue(alignNeckWithBody());
-      return soc;
-    }
+    if (posAgente.getDistanceTo(posicaoEstrategica()) <= 2.0) return encararCentro();
     return irParaPosicaoDeSaida(posicaoEstrategica());
   }
 

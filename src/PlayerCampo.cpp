@@ -53,6 +53,13 @@ SoccerCommand Player::irParaPosicaoDeSaida(VecPosition pos) {
   return soc;
 }
 
+SoccerCommand Player::encararCentro() {
+  const SoccerCommand soc = turnBodyToPoint(VecPosition(0, 0), 0);
+  ACT->putCommandInQueue(soc);
+  ACT->putCommandInQueue(alignNeckWithBody());
+  return soc;
+}
+
 SoccerCommand Player::marcarBola() {
   SoccerCommand soc = mark(OBJECT_BALL, 0.5, MARK_GOAL);
   ACT->putCommandInQueue(soc);
@@ -118,7 +125,8 @@ bool Player::jogadaComum(VecPosition posAgente, VecPosition posBola, bool bBolaP
     return true;
   }
   if (WM->isDeadBallThem()) {
-    *soc = bBolaPerdida ? procurarBola() : posicionarBolaParadaDeles(posAgente, posBola, bCheckStamina);
+    *soc = bBolaPerdida ? procurarBola()
+                        : posicionarBolaParadaDeles(posAgente, posBola, bCheckStamina);
     return true;
   }
   formations->setFormation(static_cast<FormationT>(formacaoIdeal()));

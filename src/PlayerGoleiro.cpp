@@ -51,12 +51,8 @@ SoccerCommand Player::goleiro() {
 
   if (WM->isBeforeKickOff()) {
     if (formations->getFormation() == FT_INITIAL &&
-        posAgent.getDistanceTo(posicaoEstrategica()) <= 2.0) {
-      soc = turnBodyToPoint(VecPosition(0, 0), 0);
-      ACT->putCommandInQueue(soc);
-      ACT->putCommandInQueue(alignNeckWithBody());
-      return soc;
-    }
+        posAgent.getDistanceTo(posicaoEstrategica()) <= 2.0)
+      return encararCentro();
     formations->setFormation(FT_INITIAL);
     return irParaPosicaoDeSaida(posicaoEstrategica());
   }

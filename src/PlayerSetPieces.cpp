@@ -195,14 +195,8 @@ SoccerCommand Player::penaltyKick(int iSide) {
       !bKeeperNear) {
     // A touch straight at the goal, whatever the body's direction: turning with the ball would
     // stop it, and a ball that stops ends the kick as a miss.
-    const VecPosition posTouch =
-        posBall + VecPosition::getVecPositionFromPolar(PenaltyTouchLength,
-                                                       (posGoal - posBall).getDirection());
-    const SoccerCommand socTouch = kickTo(posTouch, 0.5);
-    // A touch this small hardly changes the ball's run: run after it instead.
-    const SoccerCommand socRun = intercept(false);
-    if (socTouch.dPower < 7 && !WM->isCollisionAfterCommand(socRun)) return socRun;
-    return socTouch;
+    return touchBallTo(posBall + VecPosition::getVecPositionFromPolar(
+                                     PenaltyTouchLength, (posGoal - posBall).getDirection()));
   }
 
   // Just inside one post. With the goalkeeper in sight, the post on the far side of him; else

@@ -292,6 +292,8 @@ class WorldModel {
   bool updateAfterSenseMessage();
   bool updateAfterSeeMessage();
   void inferPlayOnFromBall();
+  // Where the last visual message put o, from its distance and direction seen from the agent.
+  VecPosition getSeenGlobalPosition(const Object &o) const;
   void processCatchedBall(RefereeMessageT rm, Time time);  // reader
   // Stores one type from a player_type message (reader); false (and a line on the error stream)
   // for a type number outside the table.

@@ -260,10 +260,7 @@ bool WorldModel::updateAfterSeeMessage() {
 void WorldModel::inferPlayOnFromBall() {
   if (playMode != PM_BEFORE_KICK_OFF && !isKickOffUs() && !isKickOffThem()) return;
   const double dDist = Ball.getRelativeDistance();
-  const VecPosition posSeen =
-      getAgentGlobalPosition() +
-      VecPosition::getVecPositionFromPolar(
-          dDist, VecPosition::normalizeAngle(Ball.getRelativeAngle() + getAgentGlobalNeckAngle()));
+  const VecPosition posSeen = getSeenGlobalPosition(Ball);
   // Seen distances grow coarser with distance: a tenth of it, and never under 3 m.
   const bool bOnSpot = posSeen.getMagnitude() <= std::max(3.0, 0.1 * dDist);
   if (bOnSpot || !m_bBallSeenOnSpot) {
@@ -1530,13 +1527,17 @@ VecPosition WorldModel::calculateVelocityDynamicObject(ObjectT o) {
   return vel.relativeToGlobal(getAgentGlobalVelocity(), getAgentGlobalNeckAngle());
 }
 
+VecPosition WorldModel::getSeenGlobalPosition(const Object &o) const {
+  return getAgentGlobalPosition() +
+         VecPosition::getVecPositionFromPolar(
+             o.getRelativeDistance(),
+             VecPosition::normalizeAngle(o.getRelativeAngle() + getAgentGlobalNeckAngle()));
+}
+
 bool WorldModel::calculateStatePlayer(ObjectT o, VecPosition *posGlobal, VecPosition *velGlobal) {
   const PlayerObject *p = getPlayerPtr(o);
   if (p == nullptr) return false;
-  *posGlobal = getAgentGlobalPosition() +
-               VecPosition::getVecPositionFromPolar(
-                   p->getRelativeDistance(),
-                   VecPosition::normalizeAngle(p->getRelativeAngle() + getAgentGlobalNeckAngle()));
+  *posGlobal = getSeenGlobalPosition(*p);
   *velGlobal = p->getGlobalVelocity();
   if (p->getTimeChangeInformation() == p->getTimeLastSeen())
     *velGlobal = calculateVelocityDynamicObject(o);
@@ -1547,11 +1548,8 @@ bool WorldModel::calculateStatePlayer(ObjectT o, VecPosition *posGlobal, VecPosi
 
 bool WorldModel::calculateStateBall(VecPosition *posGlobal, VecPosition *velGlobal) {
   Time timeSee = timeLastSeeMessage;
-  AngDeg angNeck = getAgentGlobalNeckAngle();
   VecPosition posAgent = getAgentGlobalPosition();
-  VecPosition pos = posAgent + VecPosition::getVecPositionFromPolar(
-                                   Ball.getRelativeDistance(),
-                                   VecPosition::normalizeAngle(Ball.getRelativeAngle() + angNeck));
+  VecPosition pos = getSeenGlobalPosition(Ball);
   if (isBeforeKickOff()) {
     *posGlobal = VecPosition(0, 0);
     *velGlobal = VecPosition(0, 0);

@@ -585,12 +585,13 @@ TEST(PlayerSetPiecesTest, ShootOutBetweenTwoTeams) {
     char strDir[] = "/tmp/tarvilo_shootout_XXXXXX";
     ASSERT_NE(mkdtemp(strDir), nullptr);
     const std::string strOut = std::string(strDir) + "/match";
-    const ProcessResult r = runCommand(
-        "timeout 200 bash " + std::string(TARVILO_SOURCE_DIR) + "/scripts/match.sh --no-build" +
-        " --sim " + TARVILO_SIM_BIN + " --player " + TARVILO_PLAYER_BIN +
-        " --replay /nonexistent --out " + strOut + " --half-time 1 --penalties --seed " +
-        std::to_string(iSeed) + " --synch-timeout 1000 --sim-arg --param --sim-arg kick_off_wait=10" +
-        " --sim-arg --param --sim-arg pen_setup_wait=20");
+    const ProcessResult r =
+        runCommand("timeout 200 bash " + std::string(TARVILO_SOURCE_DIR) +
+                   "/scripts/match.sh --no-build" + " --sim " + TARVILO_SIM_BIN + " --player " +
+                   TARVILO_PLAYER_BIN + " --replay /nonexistent --out " + strOut +
+                   " --half-time 1 --penalties --seed " + std::to_string(iSeed) +
+                   " --synch-timeout 1000 --sim-arg --param --sim-arg kick_off_wait=10" +
+                   " --sim-arg --param --sim-arg pen_setup_wait=20");
     ASSERT_EQ(r.iStatus, 0) << r.strOut << r.strErr;
     std::ifstream is(strOut + "/game.jsonl");
     std::vector<LogCycle> log;
