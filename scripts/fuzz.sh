@@ -15,10 +15,7 @@ else
   seconds=20
   min_runs=0
 fi
-if ! command -v clang++ >/dev/null; then
-  echo "fuzz.sh needs clang++ with libFuzzer (Debian: clang, libclang-rt-dev)"
-  exit 1
-fi
+bash scripts/install_deps.sh
 
 CXX=clang++ cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DTARVILO_FUZZ=ON -DTARVILO_SANITIZE=ON -DTARVILO_TESTS=OFF -DTARVILO_BENCHMARKS=OFF

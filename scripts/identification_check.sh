@@ -55,8 +55,11 @@ done
 
 bin="$root/build/release"
 if [ "$build" -eq 1 ]; then
+  bash "$root/scripts/install_deps.sh"
   cmake -S "$root" -B "$bin" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-  cmake --build "$bin" --target tarvilo_sim tarvilo_player tarvilo_identification_report >/dev/null
+  # With the replay and statistics tools, which a match played through match.sh runs too.
+  cmake --build "$bin" --target tarvilo_sim tarvilo_player tarvilo_identification_report \
+    tarvilo_replay tarvilo_match_stats >/dev/null
 fi
 report="$bin/tools/identification_report/tarvilo_identification_report"
 [ -n "$out" ] || out="$root/logs/identification/$(date +%Y%m%d-%H%M%S)"
@@ -64,7 +67,7 @@ mkdir -p "$out"
 out="$(cd "$out" && pwd)"
 
 if [ "$match" -eq 1 ]; then
-  "$root/scripts/match.sh" --no-build --out "$out" ${match_args[@]+"${match_args[@]}"} -- -l 465
+  "$root/scripts/match.sh" --no-build --build-dir "$bin" --out "$out" ${match_args[@]+"${match_args[@]}"} -- -l 465
   "$report" report "$out/game.jsonl" "$out"/*/player_*.log | tee "$out/report.txt"
   exit "${PIPESTATUS[0]}"
 fi

@@ -152,40 +152,53 @@ if [ -n "$server" ]; then
 fi
 
 # ---- build ----------------------------------------------------------------------------------
+# Programs given one by one without a build folder: the others come from the build they lie in.
+build_dir_of() {
+  local dir
+  dir="$(cd "$(dirname "$1")" 2>/dev/null && pwd)" || return 0
+  while [ "$dir" != / ]; do
+    [ ! -f "$dir/CMakeCache.txt" ] || { echo "$dir"; return 0; }
+    dir="$(dirname "$dir")"
+  done
+}
+if [ -z "$bdir" ] && [ "$build" -eq 0 ]; then
+  for prog in "$sim" "$player" "$replay"; do
+    [ -z "$prog" ] || bdir="$(build_dir_of "$prog")"
+    [ -z "$bdir" ] || break
+  done
+fi
 [ -n "$bdir" ] || bdir="$root/build/release"
-mkdir -p "$bdir"
-bdir="$(cd "$bdir" && pwd)"
 if [ "$build" -eq 1 ]; then
-  if ! command -v cmake >/dev/null || ! command -v ninja >/dev/null || ! command -v g++ >/dev/null; then
-    bash "$root/scripts/install_deps.sh"
-  fi
+  bash "$root/scripts/install_deps.sh"
   echo "Building the simulator, the player and the replay tool in $bdir"
+  mkdir -p "$bdir"
   if [ ! -f "$bdir/build.ninja" ]; then
     cmake -S "$root" -B "$bdir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
   fi
   cmake --build "$bdir" --target tarvilo_sim tarvilo_player tarvilo_replay tarvilo_match_stats \
     tarvilo_idle_team >/dev/null
 fi
+[ ! -d "$bdir" ] || bdir="$(cd "$bdir" && pwd)"
 [ -n "$sim" ] || sim="$bdir/sim/tarvilo_sim"
 [ -n "$player" ] || player="$bdir/src/tarvilo_player"
 [ -n "$replay" ] || replay="$bdir/tools/replay/tarvilo_replay"
 stats_tool="$bdir/tools/match_stats/tarvilo_match_stats"
 idle_team="$bdir/tools/idle_team/tarvilo_idle_team"
-if [ "$idle_rival" -eq 1 ]; then
-  if [ ! -x "$idle_team" ]; then
-    echo "match.sh: $idle_team is missing; build the project or leave out --no-build" >&2
-    exit 1
-  fi
-  rival_cmd="'$idle_team' --host {host} --port {port} --team {team}"
-fi
-for prog in "$sim" "$player"; do
+# Every program this match runs, so that a missing one is named before anything starts.
+needed=("$player")
+[ -n "$server" ] || needed+=("$sim" "$stats_tool")
+[ -n "$server" ] && [ -z "$rcg" ] || needed+=("$replay")
+[ "$idle_rival" -eq 0 ] || needed+=("$idle_team")
+for prog in "${needed[@]}"; do
   if [ ! -x "$prog" ]; then
-    echo "match.sh: $prog is missing; build the project or leave out --no-build" >&2
+    echo "match.sh: $prog is missing; build the project, leave out --no-build or name the build" \
+      "folder with --build-dir" >&2
     exit 1
   fi
 done
+[ "$idle_rival" -eq 0 ] || rival_cmd="'$idle_team' --host {host} --port {port} --team {team}"
 abspath() { echo "$(cd "$(dirname "$1")" && pwd)/$(basename "$1")"; }
-sim="$(abspath "$sim")"
+[ -n "$server" ] || sim="$(abspath "$sim")"
 player="$(abspath "$player")"
 
 [ -n "$out" ] || out="$root/logs/matches/$(date +%Y%m%d-%H%M%S)"
@@ -262,6 +275,8 @@ else
 fi
 
 # Eleven of our players; they run in data/, where they find the shipped formations and network.
+# shellcheck source-path=SCRIPTDIR source=lib/wait_connected.sh
+source "$root/scripts/lib/wait_connected.sh"
 start_team() {
   local team="$1"
   mkdir -p "$out/$team"
@@ -279,6 +294,7 @@ start_team() {
       >"$out/$team/player_$nr.log" 2>&1 &
     player_pids+=("$!")
     player_names+=("$team $nr")
+    wait_connected "$!"
   done
 }
 # Any other team: its command with the host, port and team name filled in, in a process group
@@ -347,26 +363,29 @@ else
 fi
 
 # What a player still running has cost so far, read from the kernel's account of that very
-# process (not of a wrapper): CPU seconds and peak resident memory.
+# process (not of a wrapper): CPU seconds and peak resident memory. Nothing when it has ended.
 clk_tck="$(getconf CLK_TCK 2>/dev/null || echo 100)"
-record_cost() {
+player_cost() {
   local pid="$1" name="$2" stat hwm
   stat="$(cat "/proc/$pid/stat" 2>/dev/null)" || return 0
-  hwm="$(sed -n 's/^VmHWM:[[:space:]]*\([0-9]*\) kB/\1/p' "/proc/$pid/status" 2>/dev/null)"
+  hwm="$(sed -n 's/^VmHWM:[[:space:]]*\([0-9]*\) kB/\1/p' "/proc/$pid/status" 2>/dev/null)" || return 0
   # Fields after the command name in parentheses: utime and stime are the 12th and 13th.
   stat="${stat##*) }"
   read -r -a f <<<"$stat"
   awk -v u="${f[11]}" -v s="${f[12]}" -v t="$clk_tck" -v m="${hwm:-0}" -v n="$name" \
-    'BEGIN { printf "%s cpu %.3f s, peak memory %d kB\n", n, (u + s) / t, m }' >>"$out/cost.txt"
+    'BEGIN { printf "%s cpu %.3f s, peak memory %d kB\n", n, (u + s) / t, m }'
 }
 
 crashed=0
 for i in "${!player_pids[@]}"; do
   pid="${player_pids[$i]}"
   if kill -0 "$pid" 2>/dev/null; then
-    record_cost "$pid" "${player_names[$i]}"
+    cost="$(player_cost "$pid" "${player_names[$i]}")"
     kill "$pid" 2>/dev/null || true
-    wait "$pid" 2>/dev/null || true
+    status=0
+    wait "$pid" 2>/dev/null || status=$?
+    # A player that ended by itself meanwhile wrote its own cost into its log: count it once.
+    [ "$status" -ne 143 ] || [ -z "$cost" ] || echo "$cost" >>"$out/cost.txt"
   else
     status=0
     wait "$pid" || status=$?

@@ -55,9 +55,7 @@ mkdir -p "$out"
 out="$(cd "$out" && pwd)"
 
 bdir="$root/build/sanitize"
-if ! command -v cmake >/dev/null || ! command -v ninja >/dev/null; then
-  bash "$root/scripts/install_deps.sh"
-fi
+bash "$root/scripts/install_deps.sh"
 [ -f "$bdir/build.ninja" ] ||
   cmake -S "$root" -B "$bdir" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTARVILO_SANITIZE=ON \
     -DTARVILO_BENCHMARKS=OFF >/dev/null

@@ -9,7 +9,7 @@
 #   -t team    team name (default Tarvilo)
 #   -o logdir  folder for the players' output, one file per player (default logs/<team>)
 #   -b player  the player program (default: $TARVILO_PLAYER, else the one in build/release/src
-#              or build/src of this project)
+#              or build/src of this project); a wrapper script must exec it
 #   options after -- go to every player, after the script's own (so they win), e.g. -- -l 1..3
 #
 # The players run in the project's data folder, where they find the shipped formations.conf and
@@ -93,12 +93,14 @@ stop_team() {
 }
 trap stop_team INT TERM
 
+# shellcheck source-path=SCRIPTDIR source=lib/wait_connected.sh
+source "$root/scripts/lib/wait_connected.sh"
 cd "$root/data"
 for nr in 1 2 3 4 5 6 7 8 9 10 11; do
-  # Each player waits half a second per place before it, so all can start at once.
   "$player" -n "$nr" -t "$team" -h "$host" -p "$port" -f "$root/data/formations.conf" \
     "${extra[@]+"${extra[@]}"}" >"$logdir/player_$nr.log" 2>&1 &
   pids+=("$!")
+  wait_connected "$!"
 done
 echo "Team $team: eleven players on $host:$port, output in $logdir (Ctrl-C stops them)"
 

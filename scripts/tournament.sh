@@ -95,9 +95,7 @@ bdir="$(cd "$bdir" && pwd)"
 match_args+=(--build-dir "$bdir")
 if [ "$build" -eq 1 ]; then
   # Build once, before the matches start side by side.
-  if ! command -v cmake >/dev/null || ! command -v ninja >/dev/null; then
-    bash "$root/scripts/install_deps.sh"
-  fi
+  bash "$root/scripts/install_deps.sh"
   [ -f "$bdir/build.ninja" ] ||
     cmake -S "$root" -B "$bdir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
   cmake --build "$bdir" --target tarvilo_sim tarvilo_player tarvilo_replay tarvilo_match_stats \

@@ -587,8 +587,8 @@ TEST(PlayerSetPiecesTest, ShootOutBetweenTwoTeams) {
     const std::string strOut = std::string(strDir) + "/match";
     const ProcessResult r =
         runCommand("timeout 200 bash " + std::string(TARVILO_SOURCE_DIR) +
-                   "/scripts/match.sh --no-build" + " --sim " + TARVILO_SIM_BIN + " --player " +
-                   TARVILO_PLAYER_BIN + " --replay /nonexistent --out " + strOut +
+                   "/scripts/match.sh --no-build --build-dir " + TARVILO_BUILD_DIR + " --sim " +
+                   TARVILO_SIM_BIN + " --player " + TARVILO_PLAYER_BIN + " --out " + strOut +
                    " --half-time 1 --penalties --seed " + std::to_string(iSeed) +
                    " --synch-timeout 1000 --sim-arg --param --sim-arg kick_off_wait=10" +
                    " --sim-arg --param --sim-arg pen_setup_wait=20");

@@ -1,12 +1,14 @@
 // scripts/start_team.sh as a user runs it: eleven players against one server, and Ctrl-C.
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <fstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -36,32 +38,50 @@ std::vector<std::string> receiveFor(UdpPeer &server, int iMs, std::size_t iMax =
 
 }  // namespace
 
-TEST(StartTeamTest, ElevenPlayersRegisterWithOneGoalkeeper) {
-  UdpPeer server;
-  char strDir[] = "/tmp/tarvilo_team_XXXXXX";
-  ASSERT_NE(mkdtemp(strDir), nullptr);
-  const std::string strLogs = std::string(strDir) + "/logs";
-  ProcessResult r;
-  // Started from another folder: the script finds the shipped formations itself.
-  std::thread t([&] {
-    r = runCommand("bash " + Script + " -b " + TARVILO_PLAYER_BIN + " -h 127.0.0.1 -p " +
-                   std::to_string(server.port()) + " -t Reds -o " + strLogs + " -- -m 9 -l 1");
-  });
-  std::vector<std::string> messages = receiveFor(server, 9000, 11);
-  t.join();
-  EXPECT_EQ(r.iStatus, 0) << r.strErr;
-  ASSERT_EQ(messages.size(), 11u);
-  const std::string strGoalie = std::string("(init Reds (version 11.000000) (goalie))") + '\0';
-  const std::string strField = std::string("(init Reds (version 11.000000))") + '\0';
-  EXPECT_EQ(messages[0], strGoalie);  // player 1 waits for nobody
-  for (std::size_t i = 1; i < messages.size(); i++) EXPECT_EQ(messages[i], strField);
-  for (int nr = 1; nr <= 11; nr++) {
-    SCOPED_TRACE(nr);
-    // The extra options reached every player: level 1 writes the connection line.
-    std::string strLog = readWholeFile(strLogs + "/player_" + std::to_string(nr) + ".log");
-    EXPECT_NE(strLog.find("Socket connection made with 127.0.0.1"), std::string::npos) << strLog;
+// The goalkeeper must register first whatever the machine's load: the server gives the shirt
+// numbers in the order of registration. A goalkeeper slow to start shows whether the script
+// waits for it.
+TEST(StartTeamTest, ElevenPlayersRegisterInOrderWithOneGoalkeeper) {
+  struct Case {
+    const char *strName;
+    const char *strBeforeGoalkeeper;  // shell run before player 1 starts
+  };
+  const Case cases[] = {{"as started", ""}, {"goalkeeper slow to start", "sleep 1.5"}};
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.strName);
+    UdpPeer server;
+    char strDir[] = "/tmp/tarvilo_team_XXXXXX";
+    ASSERT_NE(mkdtemp(strDir), nullptr);
+    const std::string strLogs = std::string(strDir) + "/logs";
+    const std::string strPlayer = std::string(strDir) + "/player.sh";
+    {
+      std::ofstream os(strPlayer);
+      os << "#!/bin/sh\ncase \" $* \" in *\" -n 1 \"*) " << c.strBeforeGoalkeeper
+         << " ;; esac\nexec " << TARVILO_PLAYER_BIN << " \"$@\"\n";
+    }
+    ASSERT_EQ(chmod(strPlayer.c_str(), 0755), 0);
+    ProcessResult r;
+    // Started from another folder: the script finds the shipped formations itself.
+    std::thread t([&] {
+      r = runCommand("bash " + Script + " -b " + strPlayer + " -h 127.0.0.1 -p " +
+                     std::to_string(server.port()) + " -t Reds -o " + strLogs + " -- -m 9 -l 1");
+    });
+    std::vector<std::string> messages = receiveFor(server, 20000, 11);
+    t.join();
+    EXPECT_EQ(r.iStatus, 0) << r.strErr;
+    ASSERT_EQ(messages.size(), 11u);
+    const std::string strGoalie = std::string("(init Reds (version 11.000000) (goalie))") + '\0';
+    const std::string strField = std::string("(init Reds (version 11.000000))") + '\0';
+    EXPECT_EQ(messages[0], strGoalie);
+    for (std::size_t i = 1; i < messages.size(); i++) EXPECT_EQ(messages[i], strField);
+    for (int nr = 1; nr <= 11; nr++) {
+      SCOPED_TRACE(nr);
+      // The extra options reached every player: level 1 writes the connection line.
+      std::string strLog = readWholeFile(strLogs + "/player_" + std::to_string(nr) + ".log");
+      EXPECT_NE(strLog.find("Socket connection made with 127.0.0.1"), std::string::npos) << strLog;
+    }
+    std::system(("rm -rf " + std::string(strDir)).c_str());
   }
-  std::system(("rm -rf " + std::string(strDir)).c_str());
 }
 
 TEST(StartTeamTest, InterruptStopsEveryPlayer) {

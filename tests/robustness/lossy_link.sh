@@ -4,10 +4,10 @@
 # (done)) and send commands (not only (done)) in at least 90 % of the cycles whose body sense and
 # think reached it.
 #
-#   lossy_link.sh SIM PLAYER
+#   lossy_link.sh SIM PLAYER BUILD_DIR
 set -euo pipefail
-[ $# -eq 2 ] || { echo "usage: lossy_link.sh SIM PLAYER" >&2; exit 2; }
-sim="$1" player="$2"
+[ $# -eq 3 ] || { echo "usage: lossy_link.sh SIM PLAYER BUILD_DIR" >&2; exit 2; }
+sim="$1" player="$2" bdir="$3"
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
@@ -24,7 +24,8 @@ fail() {
 }
 
 status=0
-timeout 150 bash "$root/scripts/match.sh" --no-build --sim "$sim" --player "$player" --out "$match" \
+timeout 150 bash "$root/scripts/match.sh" --no-build --build-dir "$bdir" --sim "$sim" \
+  --player "$player" --out "$match" \
   --half-time 5 --seed 3 --sim-arg --drop --sim-arg 0.1 --sim-arg --param --sim-arg kick_off_wait=10 \
   >"$out" 2>&1 || status=$?
 [ "$status" -eq 0 ] || fail "match.sh ended with status $status: the match did not reach time_over"

@@ -4,13 +4,15 @@
 # process may crash, the game log must hold every step and the summary, both teams must kick the
 # ball and the ball must cross the half-way line in play.
 #
-#   match_e2e.sh SIM PLAYER REPLAY
+#   match_e2e.sh SIM PLAYER REPLAY BUILD_DIR
+#
+# BUILD_DIR is the build these programs belong to, where match.sh finds the other tools it runs.
 #
 # It holds whether the players answer every (think) or leave at once: departed players are
 # dropped by the simulator and silent ones cost at most the short synchronous time-out.
 set -euo pipefail
-[ $# -eq 3 ] || { echo "usage: match_e2e.sh SIM PLAYER REPLAY" >&2; exit 2; }
-sim="$1" player="$2" replay="$3"
+[ $# -eq 4 ] || { echo "usage: match_e2e.sh SIM PLAYER REPLAY BUILD_DIR" >&2; exit 2; }
+sim="$1" player="$2" replay="$3" bdir="$4"
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
@@ -36,8 +38,8 @@ mkdir -p "$match"
 echo "Tarvilo 1 cpu 99.000 s, peak memory 1 kB" >"$match/cost.txt"
 
 status=0
-timeout 150 bash "$root/scripts/match.sh" --no-build --sim "$sim" --player "$player" --replay "$replay" \
-  --out "$match" --half-time "$half" --synch-timeout 100 --keep-going --seed 1 \
+timeout 150 bash "$root/scripts/match.sh" --no-build --build-dir "$bdir" --sim "$sim" \
+  --player "$player" --replay "$replay" --out "$match" --half-time "$half" --synch-timeout 100 --keep-going --seed 1 \
   --sim-arg --param --sim-arg kick_off_wait=10 -- -l 1 >"$out" 2>&1 || status=$?
 [ "$status" -eq 0 ] || fail "match.sh ended with status $status"
 grep -Eq '^Tarvilo [0-9]+ - [0-9]+ Rival$' "$out" || fail "no result line"
