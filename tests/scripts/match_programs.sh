@@ -1,0 +1,89 @@
+#!/usr/bin/env bash
+# scripts/match.sh takes every program it runs from one build folder: given only some programs
+# with --no-build, it finds the others in the build they lie in, or names the one that is missing.
+# And a match that was played is never reported as failed because a player ended while its cost
+# was read. The build here is a stand-in: a simulator that ends once our 11 players have started,
+# and players that open a socket and wait to be stopped; the rival does nothing.
+set -euo pipefail
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
+work="$(mktemp -d)"
+echo $work
+b="$work/build"
+mkdir -p "$b/sim" "$b/src" "$b/tools/replay" "$b/tools/match_stats" "$b/tools/idle_team" "$work/bin"
+: >"$b/CMakeCache.txt"
+cat >"$b/sim/tarvilo_sim" <<'STUB'
+#!/usr/bin/env bash
+while [ $# -gt 1 ]; do [ "$1" != --game-log ] || log="$2"; shift; done
+echo '{"step":0}' >"$log"
+echo "tarvilo_sim: player port 9"
+for _ in $(seq 1 600); do
+  [ "$(wc -l <"$STARTED" 2>/dev/null || echo 0)" -lt 11 ] || break
+  sleep 0.1
+done
+echo "Tarvilo 0 - 0 Rival"
+STUB
+cat >"$b/src/tarvilo_player" <<'STUB'
+#!/usr/bin/env bash
+exec 3<>/dev/udp/127.0.0.1/9
+echo started >>"$STARTED"
+exec sleep 120
+STUB
+printf '#!/bin/sh\necho "statistics of this build"\necho "{\\"stats\\":1}"\n' \
+  >"$b/tools/match_stats/tarvilo_match_stats"
+# shellcheck disable=SC2016 # written for the stand-in to expand
+printf '#!/bin/sh\nfor page; do :; done\n: >"$page"\n' >"$b/tools/replay/tarvilo_replay"
+printf '#!/bin/sh\nexec sleep 120\n' >"$b/tools/idle_team/tarvilo_idle_team"
+chmod +x "$b"/sim/* "$b"/src/* "$b"/tools/*/*
+export STARTED="$work/started"
+
+failures=0
+fail() { echo "FAIL: $*" >&2; cat "$work/out.txt" >&2 || true; failures=$((failures + 1)); }
+match() {  # match NAME [options]: status in $status, output in $work/out.txt
+  local name="$1"
+  shift
+  : >"$STARTED"
+  status=0
+  timeout 30 bash "$root/scripts/match.sh" --no-build --rival-cmd 'exec sleep 120' \
+    --out "$work/$name" "$@" \
+    >"$work/out.txt" 2>&1 || status=$?
+}
+
+# Only the simulator and the player named: the statistics come from their build.
+match beside --sim "$b/sim/tarvilo_sim" --player "$b/src/tarvilo_player"
+[ "$status" -eq 0 ] || fail "match.sh ended with status $status"
+grep -qx "statistics of this build" "$work/out.txt" || fail "the statistics are not this build's"
+[ "$(wc -l <"$work/beside/cost.txt")" -eq 11 ] || fail "not the cost of all 11 players"
+
+# A program of the build is missing: match.sh says which, before it starts anything.
+mv "$b/tools/match_stats/tarvilo_match_stats" "$work/stats"
+match missing --sim "$b/sim/tarvilo_sim" --player "$b/src/tarvilo_player"
+[ "$status" -eq 1 ] || fail "a missing statistics tool ended match.sh with status $status"
+grep -q "$b/tools/match_stats/tarvilo_match_stats is missing" "$work/out.txt" ||
+  fail "the missing statistics tool is not named"
+[ ! -s "$STARTED" ] || fail "players were started without the statistics tool"
+mv "$work/stats" "$b/tools/match_stats/tarvilo_match_stats"
+
+# A player ends while its cost is read: between the launcher's reads of /proc. The stand-in sed
+# stops the player whose status it is asked for, once, and reads only when the process is gone.
+real_sed="$(command -v sed)"
+cat >"$work/bin/sed" <<STUB
+#!/usr/bin/env bash
+for a in "\$@"; do
+  if [[ "\$a" =~ ^/proc/([0-9]+)/status\$ ]] && mkdir "$work/stopped" 2>/dev/null; then
+    pid="\${BASH_REMATCH[1]}"
+    echo "\$pid" >"$work/stopped/pid"
+    kill "\$pid"
+    for _ in \$(seq 1 100); do [ -e "/proc/\$pid" ] || break; sleep 0.05; done
+  fi
+done
+exec "$real_sed" "\$@"
+STUB
+chmod +x "$work/bin/sed"
+PATH="$work/bin:$PATH" match ended --build-dir "$b" --sim "$b/sim/tarvilo_sim" \
+  --player "$b/src/tarvilo_player"
+[ -s "$work/stopped/pid" ] || fail "no player was stopped while its cost was read"
+[ "$status" -eq 0 ] || fail "a player that ended while its cost was read failed the match (status $status)"
+[ "$(wc -l <"$work/ended/cost.txt")" -eq 10 ] || fail "the cost of the other 10 players is not all there"
+
+[ "$failures" -eq 0 ] || exit 1
+echo "match_programs: the programs come from one build, a missing one is named, a player ending while its cost is read is no failure"
