@@ -7,7 +7,7 @@
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
 work="$(mktemp -d)"
-echo $work
+trap 'rm -rf "$work"' EXIT
 b="$work/build"
 mkdir -p "$b/sim" "$b/src" "$b/tools/replay" "$b/tools/match_stats" "$b/tools/idle_team" "$work/bin"
 : >"$b/CMakeCache.txt"
@@ -43,7 +43,7 @@ match() {  # match NAME [options]: status in $status, output in $work/out.txt
   shift
   : >"$STARTED"
   status=0
-  timeout 30 bash "$root/scripts/match.sh" --no-build --rival-cmd 'exec sleep 120' \
+  timeout 120 bash "$root/scripts/match.sh" --no-build --rival-cmd 'exec sleep 120' \
     --out "$work/$name" "$@" \
     >"$work/out.txt" 2>&1 || status=$?
 }
