@@ -10,6 +10,8 @@ jobs=$(nproc)
 cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build build/release -j "$jobs"
 ctest --test-dir build/release --output-on-failure -j "$jobs"
+# The tests also pass in a fresh clone built outside its tree (here the whole match only).
+bash scripts/fresh_clone_check.sh
 
 cmake -S . -B build/sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTARVILO_SANITIZE=ON \
   -DTARVILO_BENCHMARKS=OFF
