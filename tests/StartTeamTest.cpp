@@ -1,5 +1,6 @@
 // scripts/start_team.sh as a user runs it: eleven players against one server, and Ctrl-C.
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <gtest/gtest.h>
@@ -36,6 +37,20 @@ std::vector<std::string> receiveFor(UdpPeer &server, int iMs, std::size_t iMax =
   return messages;
 }
 
+// The processes whose command line holds strPart (arguments end in NUL there).
+int processesWith(const std::string &strPart) {
+  int iCount = 0;
+  DIR *dir = opendir("/proc");
+  if (dir == nullptr) return -1;
+  while (dirent *entry = readdir(dir)) {
+    if (entry->d_name[0] < '1' || entry->d_name[0] > '9') continue;
+    iCount += readWholeFile(std::string("/proc/") + entry->d_name + "/cmdline").find(strPart) !=
+              std::string::npos;
+  }
+  closedir(dir);
+  return iCount;
+}
+
 }  // namespace
 
 // The goalkeeper must register first whatever the machine's load: the server gives the shirt
@@ -66,7 +81,7 @@ TEST(StartTeamTest, ElevenPlayersRegisterInOrderWithOneGoalkeeper) {
       r = runCommand("bash " + Script + " -b " + strPlayer + " -h 127.0.0.1 -p " +
                      std::to_string(server.port()) + " -t Reds -o " + strLogs + " -- -m 9 -l 1");
     });
-    std::vector<std::string> messages = receiveFor(server, 20000, 11);
+    std::vector<std::string> messages = receiveFor(server, 60000, 11);
     t.join();
     EXPECT_EQ(r.iStatus, 0) << r.strErr;
     ASSERT_EQ(messages.size(), 11u);
@@ -91,7 +106,6 @@ TEST(StartTeamTest, InterruptStopsEveryPlayer) {
   const std::string strOut = std::string(strDir) + "/out";
   const std::string strPort = std::to_string(server.port());
   const std::string strLogs = std::string(strDir) + "/logs";
-  auto start = std::chrono::steady_clock::now();
   pid_t pid = fork();
   ASSERT_GE(pid, 0);
   if (pid == 0) {
@@ -102,8 +116,9 @@ TEST(StartTeamTest, InterruptStopsEveryPlayer) {
           strPort.c_str(), "-o", strLogs.c_str(), "--", "-m", "9", static_cast<char *>(nullptr));
     _exit(127);
   }
-  // The first players have registered; the later ones are still waiting their turn.
-  std::vector<std::string> before = receiveFor(server, 1300);
+  // The first player has registered; the later ones are still waiting their turn, half a second
+  // each, however long the machine took to start the first.
+  std::vector<std::string> before = receiveFor(server, 60000, 1);
   kill(pid, SIGINT);
   int iStatus = 0;
   pid_t done = 0;
@@ -116,14 +131,10 @@ TEST(StartTeamTest, InterruptStopsEveryPlayer) {
     waitpid(pid, &iStatus, 0);
   }
   ASSERT_EQ(done, pid) << "the script did not end within 5 s of the interrupt";
-  // Player 11 would register 5 s after the start; nobody may register any more.
-  int iRest = 6000 - static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(
-                                          std::chrono::steady_clock::now() - start)
-                                          .count());
-  std::vector<std::string> after = receiveFor(server, iRest > 0 ? iRest : 0);
-  EXPECT_GE(before.size(), 1u);
-  EXPECT_LT(before.size(), 11u);
-  EXPECT_EQ(after.size(), 0u);
+  // No player is left to register later (player 11 would, 5 s after player 1).
+  EXPECT_EQ(before.size(), 1u);
+  EXPECT_EQ(processesWith("127.0.0.1\0-p\0" + strPort + '\0'), 0);
+  EXPECT_LT(before.size() + receiveFor(server, 6000).size(), 11u);
   EXPECT_TRUE(WIFEXITED(iStatus));
   EXPECT_EQ(WEXITSTATUS(iStatus), 130);
   EXPECT_NE(readWholeFile(strOut).find("Stopping the team"), std::string::npos);

@@ -6,17 +6,18 @@
 # the next. So a team is started one player after another, each once the one before has opened
 # its socket, which it does just before that wait: the waits then run in order.
 
-# The sockets a process has open, one "socket:[inode]" a line.
-sockets_of() { find "/proc/$1/fd" -lname 'socket:*' -printf '%l\n' 2>/dev/null || true; }
-
-# wait_connected PID: returns once the process PID has a socket open of its own (not one it got
-# from this shell), has ended, or after 10 s.
+# wait_connected PID: returns once the process PID has a socket open of its own, has ended, or
+# after 10 s. A socket it got from this shell has the same number here, where it is a socket too.
+# Builtins only, but for the pause, which is waited for with the builtin wait: a trapped signal
+# (Ctrl-C) then runs its trap at once, not only after a command in the foreground has ended.
 wait_connected() {
-  local pid="$1" inherited _
-  inherited="$(sockets_of $$)"
-  for _ in $(seq 1 200); do
+  local pid="$1" fd i
+  for ((i = 0; i < 200; i++)); do
     kill -0 "$pid" 2>/dev/null || return 0
-    if sockets_of "$pid" | grep -qvxF -f <(printf '%s\n' "$inherited"); then return 0; fi
-    sleep 0.05
+    for fd in /proc/"$pid"/fd/*; do
+      [ ! -S "$fd" ] || [ -S "/proc/$BASHPID/fd/${fd##*/}" ] || return 0
+    done
+    sleep 0.05 &
+    wait "$!"
   done
 }
