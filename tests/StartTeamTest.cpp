@@ -109,6 +109,8 @@ TEST(StartTeamTest, InterruptStopsEveryPlayer) {
   pid_t pid = fork();
   ASSERT_GE(pid, 0);
   if (pid == 0) {
+    // Started from a background job, the test runs with Ctrl-C ignored, which a shell cannot trap.
+    signal(SIGINT, SIG_DFL);
     int fd = open(strOut.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     dup2(fd, 1);
     dup2(fd, 2);
