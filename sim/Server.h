@@ -55,6 +55,9 @@ class Server {
   // The match reached time_over.
   bool matchOver() const { return m_bMatchOver; }
   const Settings &settings() const { return m_settings; }
+  const Traffic &traffic() const { return m_traffic; }
+  // Monitors still watching (those found gone are forgotten at the next step).
+  int monitorCount() const { return m_monitors.count(); }
 
  private:
   void scheduleTick();
