@@ -23,6 +23,8 @@
 #   --server HOST:PORT play on a running version-11 server instead of the built-in simulator; the
 #                      players end when it falls silent; no game log or replay is made here
 #   --rcg FILE         with --server: the replay is made from that server's game log FILE
+#   --live             show the match in a browser as it is played: prints a local address
+#                      (http://127.0.0.1:P/) of a page fed by a monitor of the server
 #   --wait-players     after the match, let our players end by themselves (they do once the
 #                      server has been silent for their time-out, 9 s) instead of stopping them,
 #                      so that what runs at their exit (a sanitizer's leak check) runs too
@@ -63,6 +65,7 @@ draw_players=()
 draw_levels="1"
 draw_files=()
 rcg=""
+live=0
 
 usage() {
   sed -n '7,/^[^#]/{/^#/p}' "${BASH_SOURCE[0]}" | sed 's/^# \{0,1\}//'
@@ -107,6 +110,7 @@ while [ $# -gt 0 ]; do
     --swap-sides) swap_sides=1; shift ;;
     --no-build) build=0; shift ;;
     --wait-players) wait_players=1; shift ;;
+    --live) live=1; shift ;;
     -h | --help) usage; exit 0 ;;
     --) shift; break ;;
     *)
@@ -164,13 +168,14 @@ if [ "$build" -eq 1 ]; then
     cmake -S "$root" -B "$bdir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
   fi
   cmake --build "$bdir" --target tarvilo_sim tarvilo_player tarvilo_replay tarvilo_match_stats \
-    tarvilo_idle_team >/dev/null
+    tarvilo_idle_team tarvilo_live >/dev/null
 fi
 [ -n "$sim" ] || sim="$bdir/sim/tarvilo_sim"
 [ -n "$player" ] || player="$bdir/src/tarvilo_player"
 [ -n "$replay" ] || replay="$bdir/tools/replay/tarvilo_replay"
 stats_tool="$bdir/tools/match_stats/tarvilo_match_stats"
 idle_team="$bdir/tools/idle_team/tarvilo_idle_team"
+live_tool="$bdir/tools/live/tarvilo_live"
 if [ "$idle_rival" -eq 1 ]; then
   if [ ! -x "$idle_team" ]; then
     echo "match.sh: $idle_team is missing; build the project or leave out --no-build" >&2
@@ -200,23 +205,25 @@ replay_html="$out/replay.html"
 # ---- processes ------------------------------------------------------------------------------
 sim_pid=""
 rival_pid=""
+live_pid=""
 player_pids=()
 player_names=()
 
 # Runs from the traps only.
 # shellcheck disable=SC2317
 stop_all() {
-  for pid in "${player_pids[@]}" $sim_pid; do
+  for pid in "${player_pids[@]}" $sim_pid $live_pid; do
     kill "$pid" 2>/dev/null || true
   done
   # The rival runs in a process group of its own: end all of it.
   [ -z "$rival_pid" ] || kill -- "-$rival_pid" 2>/dev/null || true
-  for pid in "${player_pids[@]}" $sim_pid $rival_pid; do
+  for pid in "${player_pids[@]}" $sim_pid $rival_pid $live_pid; do
     wait "$pid" 2>/dev/null || true
   done
   player_pids=()
   sim_pid=""
   rival_pid=""
+  live_pid=""
 }
 # shellcheck disable=SC2317
 on_signal() {
@@ -259,6 +266,28 @@ else
     exit 1
   fi
   echo "Simulator on 127.0.0.1:$port ($([ "$real_time" -eq 1 ] && echo real time || echo synchronous)); output in $out"
+fi
+
+# The live page: a monitor of the server that serves the match to a browser on a loopback port.
+if [ "$live" -eq 1 ]; then
+  if [ ! -x "$live_tool" ]; then
+    echo "match.sh: $live_tool is missing; build the project or leave out --no-build" >&2
+    exit 1
+  fi
+  "$live_tool" --server "$host:$port" >"$out/live.out" 2>"$out/live.err" &
+  live_pid=$!
+  live_url=""
+  for _ in $(seq 1 100); do
+    live_url="$(sed -n 's/^tarvilo_live: \(http[^ ]*\).*/\1/p' "$out/live.out" 2>/dev/null || true)"
+    [ -z "$live_url" ] || break
+    kill -0 "$live_pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  if [ -z "$live_url" ]; then
+    echo "match.sh: the live page did not start (see $out/live.err)" >&2
+    exit 1
+  fi
+  echo "Live: $live_url"
 fi
 
 # Eleven of our players; they run in data/, where they find the shipped formations and network.
