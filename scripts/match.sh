@@ -235,6 +235,19 @@ on_signal() {
 trap on_signal INT TERM
 trap stop_all EXIT
 
+# What the sed script takes from a program's output file once the program has printed it: up to
+# 10 s while the program runs (it may not have created the file yet); empty when it never does.
+await_value() {  # await_value PID FILE SED_SCRIPT
+  local value="" _
+  for _ in $(seq 1 100); do
+    value="$(sed -n "$3" "$2" 2>/dev/null || true)"
+    [ -z "$value" ] || break
+    kill -0 "$1" 2>/dev/null || break
+    sleep 0.1
+  done
+  echo "$value"
+}
+
 if [ -n "$server" ]; then
   host="$server_host"
   port="$server_port"
@@ -252,14 +265,7 @@ else
   sim_pid=$!
 
   host=127.0.0.1
-  port=""
-  for _ in $(seq 1 100); do
-    # The simulator may not have created its output file yet.
-    port="$(sed -n 's/^tarvilo_sim: player port \([0-9]*\).*/\1/p' "$out/sim.out" 2>/dev/null || true)"
-    [ -z "$port" ] || break
-    kill -0 "$sim_pid" 2>/dev/null || break
-    sleep 0.1
-  done
+  port="$(await_value "$sim_pid" "$out/sim.out" 's/^tarvilo_sim: player port \([0-9]*\).*/\1/p')"
   if [ -z "$port" ]; then
     echo "match.sh: the simulator did not start (see $out/sim.err)" >&2
     cat "$out/sim.err" >&2
@@ -276,13 +282,7 @@ if [ "$live" -eq 1 ]; then
   fi
   "$live_tool" --server "$host:$port" >"$out/live.out" 2>"$out/live.err" &
   live_pid=$!
-  live_url=""
-  for _ in $(seq 1 100); do
-    live_url="$(sed -n 's/^tarvilo_live: \(http[^ ]*\).*/\1/p' "$out/live.out" 2>/dev/null || true)"
-    [ -z "$live_url" ] || break
-    kill -0 "$live_pid" 2>/dev/null || break
-    sleep 0.1
-  done
+  live_url="$(await_value "$live_pid" "$out/live.out" 's/^tarvilo_live: \(http[^ ]*\).*/\1/p')"
   if [ -z "$live_url" ]; then
     echo "match.sh: the live page did not start (see $out/live.err)" >&2
     exit 1
