@@ -2,14 +2,15 @@
 # Installs from Debian's packages whatever a fresh machine lacks to build, test and run the project.
 # Every script that builds runs it before configuring, so this list is the only one; when nothing
 # is missing it costs one question to dpkg.
-# chromium and python3 serve the test that opens a match replay in a headless browser.
+# chromium and python3 serve the test that opens a match replay in a headless browser;
+# libcpp-httplib-dev (found through pkg-config) serves the live page of a match.
 #
 #   scripts/install_deps.sh [--dry-run]
 #
 #   --dry-run   name what is missing and the command that would install it; install nothing
 set -euo pipefail
 packages=(cmake g++ ninja-build libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-dev
-  nlohmann-json3-dev
+  nlohmann-json3-dev libcpp-httplib-dev pkg-config
   chromium python3)
 
 dry_run=0

@@ -23,6 +23,8 @@
 #   --server HOST:PORT play on a running version-11 server instead of the built-in simulator; the
 #                      players end when it falls silent; no game log or replay is made here
 #   --rcg FILE         with --server: the replay is made from that server's game log FILE
+#   --live             show the match in a browser as it is played: prints a local address
+#                      (http://127.0.0.1:P/) of a page fed by a monitor of the server
 #   --wait-players     after the match, let our players end by themselves (they do once the
 #                      server has been silent for their time-out, 9 s) instead of stopping them,
 #                      so that what runs at their exit (a sanitizer's leak check) runs too
@@ -63,6 +65,7 @@ draw_players=()
 draw_levels="1"
 draw_files=()
 rcg=""
+live=0
 
 usage() {
   sed -n '7,/^[^#]/{/^#/p}' "${BASH_SOURCE[0]}" | sed 's/^# \{0,1\}//'
@@ -107,6 +110,7 @@ while [ $# -gt 0 ]; do
     --swap-sides) swap_sides=1; shift ;;
     --no-build) build=0; shift ;;
     --wait-players) wait_players=1; shift ;;
+    --live) live=1; shift ;;
     -h | --help) usage; exit 0 ;;
     --) shift; break ;;
     *)
@@ -176,7 +180,7 @@ if [ "$build" -eq 1 ]; then
     cmake -S "$root" -B "$bdir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
   fi
   cmake --build "$bdir" --target tarvilo_sim tarvilo_player tarvilo_replay tarvilo_match_stats \
-    tarvilo_idle_team >/dev/null
+    tarvilo_idle_team tarvilo_live >/dev/null
 fi
 [ ! -d "$bdir" ] || bdir="$(cd "$bdir" && pwd)"
 [ -n "$sim" ] || sim="$bdir/sim/tarvilo_sim"
@@ -184,11 +188,13 @@ fi
 [ -n "$replay" ] || replay="$bdir/tools/replay/tarvilo_replay"
 stats_tool="$bdir/tools/match_stats/tarvilo_match_stats"
 idle_team="$bdir/tools/idle_team/tarvilo_idle_team"
+live_tool="$bdir/tools/live/tarvilo_live"
 # Every program this match runs, so that a missing one is named before anything starts.
 needed=("$player")
 [ -n "$server" ] || needed+=("$sim" "$stats_tool")
 [ -n "$server" ] && [ -z "$rcg" ] || needed+=("$replay")
 [ "$idle_rival" -eq 0 ] || needed+=("$idle_team")
+[ "$live" -eq 0 ] || needed+=("$live_tool")
 for prog in "${needed[@]}"; do
   if [ ! -x "$prog" ]; then
     echo "match.sh: $prog is missing; build the project, leave out --no-build or name the build" \
@@ -213,23 +219,25 @@ replay_html="$out/replay.html"
 # ---- processes ------------------------------------------------------------------------------
 sim_pid=""
 rival_pid=""
+live_pid=""
 player_pids=()
 player_names=()
 
 # Runs from the traps only.
 # shellcheck disable=SC2317
 stop_all() {
-  for pid in "${player_pids[@]}" $sim_pid; do
+  for pid in "${player_pids[@]}" $sim_pid $live_pid; do
     kill "$pid" 2>/dev/null || true
   done
   # The rival runs in a process group of its own: end all of it.
   [ -z "$rival_pid" ] || kill -- "-$rival_pid" 2>/dev/null || true
-  for pid in "${player_pids[@]}" $sim_pid $rival_pid; do
+  for pid in "${player_pids[@]}" $sim_pid $rival_pid $live_pid; do
     wait "$pid" 2>/dev/null || true
   done
   player_pids=()
   sim_pid=""
   rival_pid=""
+  live_pid=""
 }
 # shellcheck disable=SC2317
 on_signal() {
@@ -240,6 +248,19 @@ on_signal() {
 }
 trap on_signal INT TERM
 trap stop_all EXIT
+
+# What the sed script takes from a program's output file once the program has printed it: up to
+# 10 s while the program runs (it may not have created the file yet); empty when it never does.
+await_value() {  # await_value PID FILE SED_SCRIPT
+  local value="" _
+  for _ in $(seq 1 100); do
+    value="$(sed -n "$3" "$2" 2>/dev/null || true)"
+    [ -z "$value" ] || break
+    kill -0 "$1" 2>/dev/null || break
+    sleep 0.1
+  done
+  echo "$value"
+}
 
 if [ -n "$server" ]; then
   host="$server_host"
@@ -258,20 +279,25 @@ else
   sim_pid=$!
 
   host=127.0.0.1
-  port=""
-  for _ in $(seq 1 100); do
-    # The simulator may not have created its output file yet.
-    port="$(sed -n 's/^tarvilo_sim: player port \([0-9]*\).*/\1/p' "$out/sim.out" 2>/dev/null || true)"
-    [ -z "$port" ] || break
-    kill -0 "$sim_pid" 2>/dev/null || break
-    sleep 0.1
-  done
+  port="$(await_value "$sim_pid" "$out/sim.out" 's/^tarvilo_sim: player port \([0-9]*\).*/\1/p')"
   if [ -z "$port" ]; then
     echo "match.sh: the simulator did not start (see $out/sim.err)" >&2
     cat "$out/sim.err" >&2
     exit 1
   fi
   echo "Simulator on 127.0.0.1:$port ($([ "$real_time" -eq 1 ] && echo real time || echo synchronous)); output in $out"
+fi
+
+# The live page: a monitor of the server that serves the match to a browser on a loopback port.
+if [ "$live" -eq 1 ]; then
+  "$live_tool" --server "$host:$port" >"$out/live.out" 2>"$out/live.err" &
+  live_pid=$!
+  live_url="$(await_value "$live_pid" "$out/live.out" 's/^tarvilo_live: \(http[^ ]*\).*/\1/p')"
+  if [ -z "$live_url" ]; then
+    echo "match.sh: the live page did not start (see $out/live.err)" >&2
+    exit 1
+  fi
+  echo "Live: $live_url"
 fi
 
 # Eleven of our players; they run in data/, where they find the shipped formations and network.
@@ -368,6 +394,7 @@ clk_tck="$(getconf CLK_TCK 2>/dev/null || echo 100)"
 player_cost() {
   local pid="$1" name="$2" stat hwm
   stat="$(cat "/proc/$pid/stat" 2>/dev/null)" || return 0
+  # The player may end between the two reads: its figures are then lost, not the match's result.
   hwm="$(sed -n 's/^VmHWM:[[:space:]]*\([0-9]*\) kB/\1/p' "/proc/$pid/status" 2>/dev/null)" || return 0
   # Fields after the command name in parentheses: utime and stime are the 12th and 13th.
   stat="${stat##*) }"

@@ -217,6 +217,21 @@ bool Referee::isBackPass(const Player &goalie) const {
 
 // ---- the step -------------------------------------------------------------------------------
 
+void Referee::startHalf() {
+  m_iReadySteps = 0;
+  // The first half is kicked off by the left team, the second by the right.
+  if (m_bAssignTypes && !m_bTypesAssigned) assignTypes();
+  if (m_world.time == halfCycles() * (m_iHalf - 1)) resetBodies();
+  placeBall(Vec2());
+  setPlayMode(m_iHalf % 2 == 1 ? PM_KICK_OFF_L : PM_KICK_OFF_R);
+}
+
+bool Referee::requestKickOff() {
+  if (m_world.playMode != PM_BEFORE_KICK_OFF) return false;
+  startHalf();
+  return true;
+}
+
 void Referee::beforeStep() { m_ballBefore = m_world.ball.pos; }
 
 void Referee::afterStep() {
@@ -234,14 +249,7 @@ void Referee::afterStep() {
     bool start = m_bKickOffNow || m_iReadySteps >= m_settings.kickOffWait ||
                  (m_iHalf == 1 && m_iBothTeamsSteps >= m_settings.connectWait) ||
                  (m_iHalf > 1 && m_iModeSteps >= m_settings.kickOffWait);
-    if (start) {
-      m_iReadySteps = 0;
-      // The first half is kicked off by the left team, the second by the right.
-      if (m_bAssignTypes && !m_bTypesAssigned) assignTypes();
-      if (m_world.time == halfCycles() * (m_iHalf - 1)) resetBodies();
-      placeBall(Vec2());
-      setPlayMode(m_iHalf % 2 == 1 ? PM_KICK_OFF_L : PM_KICK_OFF_R);
-    }
+    if (start) startHalf();
     return;
   }
   if (pm == PM_TIME_OVER) return;

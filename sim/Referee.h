@@ -28,6 +28,9 @@ class Referee {
   // Give each team's players their distinct player types at the first kick-off (on by default).
   void setAssignTypes(bool on) { m_bAssignTypes = on; }
 
+  // A monitor's kick-off: honoured before a kick-off only, at once; false when not honoured.
+  bool requestKickOff();
+
   // Changes the play mode and announces the new word; sets up what the new mode needs (the
   // touch history, the restart taker, the keep-away distance).
   void setPlayMode(PlayMode pm);
@@ -53,6 +56,8 @@ class Referee {
   bool shootOutPlayed() const { return m_bPenalties; }
   // Penalty shoot-out goals of each side.
   int penaltyScore(int side) const { return m_iPenScore[side]; }
+  // Penalty kicks taken by each side.
+  int penaltyKicks(int side) const { return m_iPenKicks[side]; }
 
  private:
   struct Kick {
@@ -61,6 +66,8 @@ class Referee {
   };
 
   void kickOff(int side);
+  // Ends the wait before a half: the kick-off of the half.
+  void startHalf();
   void startHalfPause();
   void endOfNormalTime();
   void endMatch(const char *word);

@@ -230,6 +230,7 @@ void Server::doStep() {
     }
   }
   m_hearing.deliver([this](int i, const std::string &msg) { sendTo(i, msg); });
+  sendShow();
   if (m_bMatchOver) {
     finishMatch(true);
     if (m_options.bExitAtTimeOver) stop();
@@ -338,6 +339,11 @@ void Server::rebuildPoll() {
     m_poll.push_back(pollfd{m_clients[i].fd(), POLLIN, 0});
     m_pollOwner.push_back(i);
   }
+  m_monitors.prune();
+  for (int k = 0; k < m_monitors.count(); ++k) {
+    m_poll.push_back(pollfd{m_monitors.fd(k), POLLIN, 0});
+    m_pollOwner.push_back(-3 - k);
+  }
   m_bPollDirty = false;
 }
 
@@ -376,6 +382,7 @@ void Server::serveUntil(std::chrono::steady_clock::time_point deadline, bool sto
     for (const auto &r : ready) {
       if (r.first == -1) readPlayerPort();
       else if (r.first == -2) readControl();
+      else if (r.first <= -3) readMonitor(-3 - r.first);
       else readClient(r.first);
     }
   }
@@ -445,6 +452,16 @@ void Server::replyFromPort(const sockaddr_in &to, const std::string &text) {
 }
 
 void Server::handleFirstDatagram(const char *data, std::size_t len, const sockaddr_in &from) {
+  const int monitor = m_monitors.find(from);
+  if (monitor >= 0) {
+    handleMonitorCommand(monitor, data, len);
+    return;
+  }
+  int version = 0;
+  if (Monitors::isInit(data, len, &version)) {
+    connectMonitor(version, from);
+    return;
+  }
   for (int i = 0; i < World::kMaxPlayers; ++i) {
     if (m_clients[i].sameAddress(from)) {
       if (m_world.players[i].iVersion >= 8) sendTo(i, "(error only_init_allowed_on_init_port)");
@@ -574,9 +591,78 @@ std::string Server::typeChangeMessage(const Player &changed, const Player &to) {
 void Server::flushTypeChanges() {
   m_typeChanges.clear();
   m_referee.takeTypeChanges(&m_typeChanges);
-  for (int changed : m_typeChanges)
+  for (int changed : m_typeChanges) {
+    const Player &p = m_world.players[changed];
     for (int i = 0; i < World::kMaxPlayers; ++i)
-      if (m_world.players[i].bConnected) sendTo(i, typeChangeMessage(m_world.players[changed], m_world.players[i]));
+      if (m_world.players[i].bConnected) sendTo(i, typeChangeMessage(p, m_world.players[i]));
+    if (m_monitors.empty()) continue;
+    std::string text = "(change_player_type ";
+    text += p.sideLetter();
+    text += ' ';
+    fmt::appendInt(text, p.iUnum);
+    text += ' ';
+    fmt::appendInt(text, p.type.id);
+    text += ')';
+    m_monitors.sendMsg(m_world.time, Monitors::kMsgBoard, text);
+  }
+}
+
+// ---- monitors -------------------------------------------------------------------------------
+
+void Server::connectMonitor(int version, const sockaddr_in &from) {
+  // The real server answers versions 1 and 2 in binary forms that no monitor of today asks for.
+  if (version < Monitors::kMinVersion) {
+    std::cerr << "(Server::connectMonitor) "
+              << (version == 0 ? std::string("malformed (dispinit)")
+                               : "monitor protocol version " + std::to_string(version) + " (binary) is not served")
+              << ": ask for (dispinit version 3), 4 or 5\n";
+    return;
+  }
+  if (m_monitorOpening.empty())
+    m_monitorOpening = Monitors::opening(m_serverParamMsg, m_playerParamMsg, m_typeMsgs);
+  if (!m_monitors.add(m_bindAddr, from, version, m_monitorOpening)) {
+    std::cerr << "(Server::connectMonitor) cannot open a socket for a monitor\n";
+    return;
+  }
+  m_bPollDirty = true;
+}
+
+void Server::readMonitor(int k) {
+  if (k >= m_monitors.count() || !m_monitors.isOpen(k)) return;
+  ssize_t n = ::recv(m_monitors.fd(k), m_recv.data(), kMaxDatagram, 0);
+  if (n >= 0) {
+    handleMonitorCommand(k, m_recv.data(), static_cast<std::size_t>(n));
+  } else if (errno == ECONNREFUSED) {
+    m_monitors.close(k);
+    m_bPollDirty = true;
+  }
+}
+
+void Server::handleMonitorCommand(int k, const char *data, std::size_t len) {
+  std::string text(data, len);
+  while (!text.empty() && (text.back() == '\0' || text.back() == '\n' || text.back() == ' ')) text.pop_back();
+  if (text == "(dispbye)") {
+    m_monitors.close(k);
+    m_bPollDirty = true;
+  } else if (text == "(dispstart)" && m_referee.requestKickOff()) {
+    flushTypeChanges();
+    flushAnnouncements();
+  }
+  // Fouls, drops and moves from a monitor are the referee's business in the real server's
+  // authorised modes only; a match here takes none.
+}
+
+void Server::sendShow() {
+  if (m_monitors.empty()) return;
+  Monitors::ShootOut shootOut;
+  shootOut.bPlayed = m_referee.shootOutPlayed() && m_referee.penaltyKicks(0) + m_referee.penaltyKicks(1) > 0;
+  for (int side = 0; side < 2; ++side) {
+    shootOut.score[side] = m_referee.penaltyScore(side);
+    shootOut.miss[side] = m_referee.penaltyKicks(side) - m_referee.penaltyScore(side);
+  }
+  m_monitors.sendShow(m_world, shootOut, m_settings.visibleAngle);
+  // A monitor found gone while sending leaves the poll set.
+  if (m_monitors.prune()) m_bPollDirty = true;
 }
 
 void Server::disconnect(int idx) {

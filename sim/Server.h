@@ -12,6 +12,7 @@
 #include "GameLog.h"
 #include "Hearing.h"
 #include "Link.h"
+#include "Monitors.h"
 #include "Options.h"
 #include "Physics.h"
 #include "Referee.h"
@@ -54,6 +55,9 @@ class Server {
   // The match reached time_over.
   bool matchOver() const { return m_bMatchOver; }
   const Settings &settings() const { return m_settings; }
+  const Traffic &traffic() const { return m_traffic; }
+  // Monitors still watching (those found gone are forgotten at the next step).
+  int monitorCount() const { return m_monitors.count(); }
 
  private:
   void scheduleTick();
@@ -68,6 +72,10 @@ class Server {
   void readClient(int idx);
   void readControl();
   void handleFirstDatagram(const char *data, std::size_t len, const sockaddr_in &from);
+  void connectMonitor(int version, const sockaddr_in &from);
+  void readMonitor(int k);
+  void handleMonitorCommand(int k, const char *data, std::size_t len);
+  void sendShow();
   void connectPlayer(const InitRequest &req, const sockaddr_in &from);
   void reconnectPlayer(const InitRequest &req, const sockaddr_in &from);
   void handleCommands(int idx, const char *data, std::size_t len);
@@ -112,13 +120,15 @@ class Server {
   int m_iLastProgress = 0;       // cycle of the last progress line
 
   Client m_clients[World::kMaxPlayers];
+  Monitors m_monitors;
   int m_fd = -1;
   int m_controlFd = -1;
   int m_port = 0;
   int m_controlPort = -1;
   in_addr m_bindAddr{};
   std::vector<pollfd> m_poll;
-  std::vector<int> m_pollOwner;  // per pollfd: player index, or -1 player port, -2 control
+  std::vector<int> m_pollOwner;  // per pollfd: player index, or -1 player port, -2 control,
+                                 // -3 - k monitor k
   bool m_bPollDirty = true;
 
   std::atomic<bool> m_stop{false};
@@ -129,6 +139,7 @@ class Server {
 
   std::string m_serverParamMsg, m_playerParamMsg;
   std::vector<std::string> m_typeMsgs;
+  std::vector<std::string> m_monitorOpening;  // made when the first monitor comes
   std::vector<std::string> m_announcements;
   std::vector<int> m_announcementTimes;
   std::vector<int> m_typeChanges;

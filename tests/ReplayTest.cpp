@@ -8,6 +8,7 @@
 
 #include "DrawingLog.h"
 #include "GameLog.h"
+#include "MiniJson.h"
 #include "Logger.h"
 #include "WorldModel.h"
 #include "support/AgentWorld.h"
@@ -239,4 +240,49 @@ TEST(ReplayTest, CompactPageData) {
             "\"modes\":[\"before_kick_off\",\"play_on\"],\"types\":[],\"problem\":\"\",\"problemLines\":0,"
             "\"frames\":[[0,0,1,0,0,-2.5,[" + strPlayers + "]],[1,1,1,0,1.46,-2.5,[" + strPlayers + "]]],"
             "\"roles\":[[0,0,-1,1],[0,14,7,0]]}");
+}
+
+// What the real server sent to monitors of versions 3 to 5 reads as the live page shows it: a
+// step per show line with the play mode and the teams the line carries, the players on the field
+// and the player types; its board messages and parameters are passed over.
+TEST(ReplayTest, RealServerMonitorMessages) {
+  JsonValue recorded;
+  std::string strError;
+  ASSERT_TRUE(parseJson(fileText(std::string(TARVILO_FIXTURES_DIR) + "/server-v11/monitor/monitor.json"),
+                        &recorded, &strError))
+      << strError;
+  struct Case {
+    const char *strVersion;
+    int iFirstCycle, iLastCycle;
+    const char *strLastMode;
+  };
+  const Case cases[] = {{"3", 0, 0, "before_kick_off"}, {"4", 0, 30, "kick_off_l"}, {"5", 31, 60, "kick_off_l"}};
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.strVersion);
+    const JsonValue *messages = recorded.get(c.strVersion);
+    ASSERT_NE(messages, nullptr);
+    Replay replay;
+    ServerLineReader reader(&replay);
+    std::size_t shows = 0;
+    for (const JsonValue &m : messages->items) {
+      const std::string strText(m.s.c_str());  // up to its NUL
+      shows += strText.compare(0, 6, "(show ") == 0;
+      std::string strWhat;
+      EXPECT_TRUE(reader.read(strText, &strWhat)) << strWhat << ": " << strText.substr(0, 40);
+    }
+    ASSERT_EQ(replay.frames.size(), shows);
+    EXPECT_EQ(replay.names[0], "Tarvilo");
+    EXPECT_EQ(replay.names[1], "") << "a team not there is called null";
+    ASSERT_EQ(replay.typeText.size(), 18u);
+    EXPECT_NE(replay.typeText[1].find("speed max 1.05"), std::string::npos);
+    const ReplayFrame &first = replay.frames.front(), &last = replay.frames.back();
+    EXPECT_EQ(first.iCycle, c.iFirstCycle);
+    EXPECT_EQ(replay.modes[first.iMode], c.iFirstCycle == 0 ? "before_kick_off" : "kick_off_l");
+    EXPECT_EQ(last.iCycle, c.iLastCycle);
+    EXPECT_EQ(replay.modes[last.iMode], c.strLastMode);
+    EXPECT_TRUE(last.players[0].bPresent && last.players[0].bGoalie);
+    EXPECT_DOUBLE_EQ(last.players[0].x, -50);
+    EXPECT_FALSE(last.players[2].bPresent) << "state 0: not on the field";
+    EXPECT_DOUBLE_EQ(last.players[0].stamina, 8000);
+  }
 }

@@ -42,10 +42,15 @@ class SimHarness {
     if (m_ok) m_thread = std::thread([this] { m_server->run(); });
   }
   ~SimHarness() {
-    m_server->stop();
-    if (m_thread.joinable()) m_thread.join();
+    stop();
     if (!m_scenarioPath.empty()) std::remove(m_scenarioPath.c_str());
   }
+  // Ends the run; the server's state may be read after it.
+  void stop() {
+    m_server->stop();
+    if (m_thread.joinable()) m_thread.join();
+  }
+  const Server &server() const { return *m_server; }
   bool ok() const { return m_ok; }
   int port() const { return m_server->port(); }
   int controlPort() const { return m_server->controlPort(); }

@@ -255,21 +255,63 @@ bool readShowPlayer(const SNode &n, ReplayFrame *f, std::string *strWhat) {
   return true;
 }
 
-bool readShow(const SNode &n, const Replay &replay, int iMode, const int score[2],
-              ReplayFrame *f, std::string *strWhat) {
+// The real server's play modes by number, as its monitor show lines give them.
+const char *const kModeNumbers[] = {
+    "",                     "before_kick_off",     "time_over",          "play_on",
+    "kick_off_l",           "kick_off_r",          "kick_in_l",          "kick_in_r",
+    "free_kick_l",          "free_kick_r",         "corner_kick_l",      "corner_kick_r",
+    "goal_kick_l",          "goal_kick_r",         "goal_l",             "goal_r",
+    "drop_ball",            "offside_l",           "offside_r",          "penalty_kick_l",
+    "penalty_kick_r",       "first_half_over",     "pause",              "human_judge",
+    "foul_charge_l",        "foul_charge_r",       "foul_push_l",        "foul_push_r",
+    "foul_multiple_attack_l", "foul_multiple_attack_r", "foul_ballout_l", "foul_ballout_r",
+    "back_pass_l",          "back_pass_r",         "free_kick_fault_l",  "free_kick_fault_r",
+    "catch_fault_l",        "catch_fault_r",       "indirect_free_kick_l", "indirect_free_kick_r",
+    "penalty_setup_l",      "penalty_setup_r",     "penalty_ready_l",    "penalty_ready_r",
+    "penalty_taken_l",      "penalty_taken_r",     "penalty_miss_l",     "penalty_miss_r",
+    "penalty_score_l",      "penalty_score_r",     "illegal_defense_l",  "illegal_defense_r",
+};
+
+// "(team T L R SL SR)" of the game log or "(tm L R SL SR)" of a monitor's show, from its first
+// name on; false when it is not one.
+bool readTeams(const SNode &n, std::size_t iFirst, Replay *replay, int score[2]) {
+  long l = 0, r = 0;
+  if (n.kids.size() < iFirst + 4 || !n.kids[iFirst].bAtom || !n.kids[iFirst + 1].bAtom ||
+      !atomInt(n.kids[iFirst + 2], &l) || !atomInt(n.kids[iFirst + 3], &r))
+    return false;
+  // A team that has not connected yet is called "null".
+  if (n.kids[iFirst].atom != "null") replay->names[0] = n.kids[iFirst].atom;
+  if (n.kids[iFirst + 1].atom != "null") replay->names[1] = n.kids[iFirst + 1].atom;
+  score[0] = static_cast<int>(std::fmax(0, std::fmin(1e6, l)));
+  score[1] = static_cast<int>(std::fmax(0, std::fmin(1e6, r)));
+  return true;
+}
+
+bool readShow(const SNode &n, Replay *replay, int *iMode, int score[2], ReplayFrame *f,
+              std::string *strWhat) {
   long lCycle = 0;
   if (n.kids.size() < 3 || !atomInt(n.kids[1], &lCycle) || lCycle < 0 || lCycle > 100000000) {
     *strWhat = "a show without its cycle";
     return false;
   }
-  (void)replay;
   f->iCycle = static_cast<int>(lCycle);
-  f->iMode = iMode;
-  f->score[0] = score[0];
-  f->score[1] = score[1];
   bool bBall = false;
   for (std::size_t k = 2; k < n.kids.size(); ++k) {
     const SNode &c = n.kids[k];
+    long lMode = 0;
+    if (isHead(c, "pm") && c.kids.size() == 2 && atomInt(c.kids[1], &lMode)) {
+      const long lKnown = static_cast<long>(sizeof kModeNumbers / sizeof kModeNumbers[0]);
+      *iMode = modeIndex(replay, lMode >= 0 && lMode < lKnown ? kModeNumbers[lMode]
+                                                              : "play mode " + std::to_string(lMode));
+      continue;
+    }
+    if (isHead(c, "tm")) {
+      if (!readTeams(c, 1, replay, score)) {
+        *strWhat = "teams without names and score";
+        return false;
+      }
+      continue;
+    }
     if (c.bAtom || c.kids.empty() || c.kids[0].bAtom) continue;
     if (c.kids[0].kids.size() == 1 && c.kids[0].kids[0].bAtom && c.kids[0].kids[0].atom == "b") {
       double x = 0, y = 0;
@@ -288,6 +330,9 @@ bool readShow(const SNode &n, const Replay &replay, int iMode, const int score[2
     *strWhat = "a show without the ball";
     return false;
   }
+  f->iMode = *iMode;
+  f->score[0] = score[0];
+  f->score[1] = score[1];
   return true;
 }
 
@@ -320,58 +365,63 @@ void readPlayerType(const SNode &n, Replay *replay) {
 }
 
 void readServerLog(std::istream &is, Replay *replay) {
-  int iMode = modeIndex(replay, "before_kick_off");
-  int score[2] = {0, 0};
+  ServerLineReader reader(replay);
   long lLine = 1;  // the version line
   std::string strLine;
   while (std::getline(is, strLine)) {
     ++lLine;
     if (!strLine.empty() && strLine.back() == '\r') strLine.pop_back();
     if (strLine.find_first_not_of(" \t") == std::string::npos) continue;
-    const char *s = strLine.c_str();
-    SNode n;
     std::string strWhat;
-    if (!readExpr(s, &n, 0, &strWhat)) {
-      noteProblem(replay, lLine, strWhat, strLine);
-      continue;
-    }
-    while (*s == ' ' || *s == '\t') ++s;
-    if (*s != '\0' || n.bAtom || n.kids.empty() || !n.kids[0].bAtom) {
-      noteProblem(replay, lLine, "not an expression of the game log", strLine);
-      continue;
-    }
-    const std::string &head = n.kids[0].atom;
-    if (head == "show") {
-      ReplayFrame f;
-      if (readShow(n, *replay, iMode, score, &f, &strWhat))
-        replay->frames.push_back(f);
-      else
-        noteProblem(replay, lLine, strWhat, strLine);
-    } else if (head == "playmode") {
-      if (n.kids.size() >= 3 && n.kids[2].bAtom)
-        iMode = modeIndex(replay, n.kids[2].atom);
-      else
-        noteProblem(replay, lLine, "a play mode without its name", strLine);
-    } else if (head == "team") {
-      long l = 0, r = 0;
-      if (n.kids.size() >= 6 && n.kids[2].bAtom && n.kids[3].bAtom && atomInt(n.kids[4], &l) &&
-          atomInt(n.kids[5], &r)) {
-        // A team that has not connected yet is called "null".
-        if (n.kids[2].atom != "null") replay->names[0] = n.kids[2].atom;
-        if (n.kids[3].atom != "null") replay->names[1] = n.kids[3].atom;
-        score[0] = static_cast<int>(std::fmax(0, std::fmin(1e6, l)));
-        score[1] = static_cast<int>(std::fmax(0, std::fmin(1e6, r)));
-      } else {
-        noteProblem(replay, lLine, "a team line without names and score", strLine);
-      }
-    } else if (head == "player_type") {
-      readPlayerType(n, replay);
-    }
-    // Parameters, messages and drawings of the log add nothing to the picture.
+    if (!reader.read(strLine, &strWhat)) noteProblem(replay, lLine, strWhat, strLine);
   }
 }
 
 }  // namespace
+
+ServerLineReader::ServerLineReader(Replay *replay)
+    : m_replay(replay), m_iMode(modeIndex(replay, "before_kick_off")) {}
+
+bool ServerLineReader::read(const std::string &strLine, std::string *strWhat) {
+  const char *s = strLine.c_str();
+  SNode n;
+  if (!readExpr(s, &n, 0, strWhat)) return false;
+  while (*s == ' ' || *s == '\t') ++s;
+  if (*s != '\0' || n.bAtom || n.kids.empty() || !n.kids[0].bAtom) {
+    *strWhat = "not an expression of the game log";
+    return false;
+  }
+  const std::string &head = n.kids[0].atom;
+  if (head == "show") {
+    ReplayFrame f;
+    int iMode = m_iMode, score[2] = {m_score[0], m_score[1]};
+    std::string names[2] = {m_replay->names[0], m_replay->names[1]};
+    if (!readShow(n, m_replay, &iMode, score, &f, strWhat)) {
+      m_replay->names[0] = names[0];
+      m_replay->names[1] = names[1];
+      return false;
+    }
+    m_iMode = iMode;
+    m_score[0] = score[0];
+    m_score[1] = score[1];
+    m_replay->frames.push_back(f);
+  } else if (head == "playmode") {
+    if (n.kids.size() < 3 || !n.kids[2].bAtom) {
+      *strWhat = "a play mode without its name";
+      return false;
+    }
+    m_iMode = modeIndex(m_replay, n.kids[2].atom);
+  } else if (head == "team") {
+    if (!readTeams(n, 2, m_replay, m_score)) {
+      *strWhat = "a team line without names and score";
+      return false;
+    }
+  } else if (head == "player_type") {
+    readPlayerType(n, m_replay);
+  }
+  // Parameters, messages and drawings add nothing to the picture.
+  return true;
+}
 
 bool readGameLog(std::istream &is, Replay *replay) {
   std::string strFirst;
@@ -408,6 +458,44 @@ bool readGameLog(std::istream &is, Replay *replay) {
   return false;
 }
 
+std::string frameToJson(const ReplayFrame &f) {
+  std::string o = '[' + std::to_string(f.iCycle) + ',' + std::to_string(f.iMode) + ',' +
+                  std::to_string(f.score[0]) + ',' + std::to_string(f.score[1]) + ',' +
+                  compactNumber(f.ballX, 2) + ',' + compactNumber(f.ballY, 2) + ",[";
+  for (int k = 0; k < ReplayFrame::kSlots; ++k) {
+    const ReplayPlayer &p = f.players[k];
+    if (k) o += ',';
+    if (!p.bPresent) {
+      o += '0';
+      continue;
+    }
+    o += '[' + compactNumber(p.x, 1) + ',' + compactNumber(p.y, 1) + ',' + compactNumber(p.body, 0) +
+         ',' + compactNumber(p.neck, 0) + ',' + compactNumber(p.stamina, 0) + ']';
+  }
+  return o + "]]";
+}
+
+namespace {
+// A present player's role differs from the one last given for its slot (-2: none yet).
+bool roleChanged(const ReplayPlayer &p, int iLastType, int iLastGoalie) {
+  return p.bPresent && (p.iType != iLastType || static_cast<int>(p.bGoalie) != iLastGoalie);
+}
+std::string roleJson(int iSlot, const ReplayPlayer &p) {
+  return '[' + std::to_string(iSlot) + ',' + std::to_string(p.iType) + ',' + (p.bGoalie ? "1" : "0") + ']';
+}
+}  // namespace
+
+std::string roleChangesToJson(const ReplayFrame *before, const ReplayFrame &frame) {
+  std::string o = "[";
+  for (int k = 0; k < ReplayFrame::kSlots; ++k) {
+    const ReplayPlayer *b = before != nullptr && before->players[k].bPresent ? &before->players[k] : nullptr;
+    if (!roleChanged(frame.players[k], b ? b->iType : -2, b ? static_cast<int>(b->bGoalie) : -2)) continue;
+    if (o.size() > 1) o += ',';
+    o += roleJson(k, frame.players[k]);
+  }
+  return o + "]";
+}
+
 std::string replayToJson(const Replay &replay) {
   std::string o = "{\"format\":" + jsonString(replay.strFormat);
   o += ",\"left\":" + jsonString(replay.names[0]) + ",\"right\":" + jsonString(replay.names[1]);
@@ -426,28 +514,15 @@ std::string replayToJson(const Replay &replay) {
   for (std::size_t i = 0; i < replay.frames.size(); ++i) {
     const ReplayFrame &f = replay.frames[i];
     if (i) o += ',';
-    o += '[' + std::to_string(f.iCycle) + ',' + std::to_string(f.iMode) + ',' +
-         std::to_string(f.score[0]) + ',' + std::to_string(f.score[1]) + ',' +
-         compactNumber(f.ballX, 2) + ',' + compactNumber(f.ballY, 2) + ",[";
+    o += frameToJson(f);
     for (int k = 0; k < ReplayFrame::kSlots; ++k) {
       const ReplayPlayer &p = f.players[k];
-      if (k) o += ',';
-      if (!p.bPresent) {
-        o += '0';
-        continue;
-      }
-      o += '[' + compactNumber(p.x, 1) + ',' + compactNumber(p.y, 1) + ',' +
-           compactNumber(p.body, 0) + ',' + compactNumber(p.neck, 0) + ',' +
-           compactNumber(p.stamina, 0) + ']';
-      if (p.iType != lastType[k] || static_cast<int>(p.bGoalie) != lastGoalie[k]) {
-        lastType[k] = p.iType;
-        lastGoalie[k] = p.bGoalie;
-        if (!strRoles.empty()) strRoles += ',';
-        strRoles += '[' + std::to_string(i) + ',' + std::to_string(k) + ',' +
-                    std::to_string(p.iType) + ',' + (p.bGoalie ? "1" : "0") + ']';
-      }
+      if (!roleChanged(p, lastType[k], lastGoalie[k])) continue;
+      lastType[k] = p.iType;
+      lastGoalie[k] = p.bGoalie;
+      if (!strRoles.empty()) strRoles += ',';
+      strRoles += '[' + std::to_string(i) + ',' + roleJson(k, p).substr(1);
     }
-    o += "]]";
   }
   o += "],\"roles\":[" + strRoles + "]}";
   return o;

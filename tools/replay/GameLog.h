@@ -41,6 +41,21 @@ struct Replay {
   long lProblemLines = 0;                 // how many lines could not be read
 };
 
+// Reads the real server's expressions one at a time: the lines of its text game log, or the
+// datagrams it sends to a monitor, whose show lines carry the play mode ("(pm N)") and the teams
+// and score ("(tm L R SL SR)") themselves. A show adds a frame; player types add their figures.
+class ServerLineReader {
+ public:
+  explicit ServerLineReader(Replay *replay);
+  // False with *strWhat when the expression cannot be read; nothing is added then.
+  bool read(const std::string &strLine, std::string *strWhat);
+
+ private:
+  Replay *m_replay;
+  int m_iMode;
+  int m_score[2] = {0, 0};
+};
+
 // Reads a whole game log; false when nothing of it could be read as a game log at all (then
 // strProblem says why). A log read in part returns true with the problems noted.
 bool readGameLog(std::istream &is, Replay *replay);
@@ -51,5 +66,11 @@ bool readGameLog(std::istream &is, Replay *replay);
 // neck, stamina]; positions have one decimal (two for the ball), angles and stamina none. Roles
 // list a slot's player type and goalkeeper flag only where they change. '<' never appears.
 std::string replayToJson(const Replay &replay);
+
+// One frame as replayToJson writes it.
+std::string frameToJson(const ReplayFrame &frame);
+// The roles of a frame that differ from those of the frame before (null for the first):
+// [[slot, type, goalie], ...].
+std::string roleChangesToJson(const ReplayFrame *before, const ReplayFrame &frame);
 
 #endif
