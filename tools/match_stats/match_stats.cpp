@@ -17,6 +17,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "ShapeReport.h"
+
 using nlohmann::json;
 
 namespace {
@@ -93,6 +95,7 @@ int main(int argc, char **argv) {
   }
 
   TeamStats teams[2];
+  shape::ShapeReport shapeReport;
   json summary = json::object();
   long lPlayCycles = 0;
   long lThirds[3] = {0, 0, 0};
@@ -172,6 +175,11 @@ int main(int argc, char **argv) {
     }
 
     if (strMode == "play_on") {
+      shape::Cycle cycle{bx, by, {}};
+      for (const json &p : step["players"])
+        cycle.players.push_back({p.value("side", "l") == "l" ? 0 : 1, p.value("unum", 0),
+                                 p.value("goalie", false), p.value("x", 0.0), p.value("y", 0.0)});
+      shapeReport.addCycle(cycle);
       lPlayCycles++;
       lThirds[bx < -THIRD ? 0 : bx > THIRD ? 2 : 1]++;
       if (bHaveTouch) teams[last.iTeam].iPossession++;
@@ -229,6 +237,7 @@ int main(int argc, char **argv) {
                       {"most_idle_share", std::round(1000.0 * dWorstShare) / 10.0}});
   }
   stats["teams"] = jTeams;
+  stats["shape"] = shapeReport.toJson(teams[0].strName, teams[1].strName);
   summary["stats"] = stats;
 
   if (!bJsonOnly) {
@@ -243,6 +252,7 @@ int main(int argc, char **argv) {
                 "of play\n",
                 stats["ball_in_thirds"][0].get<double>(), stats["ball_in_thirds"][1].get<double>(),
                 stats["ball_in_thirds"][2].get<double>(), lPlayCycles);
+    shape::ShapeReport::print(stats["shape"]);
   }
   std::cout << summary.dump() << std::endl;
   return 0;
