@@ -374,7 +374,9 @@ clk_tck="$(getconf CLK_TCK 2>/dev/null || echo 100)"
 record_cost() {
   local pid="$1" name="$2" stat hwm
   stat="$(cat "/proc/$pid/stat" 2>/dev/null)" || return 0
-  hwm="$(sed -n 's/^VmHWM:[[:space:]]*\([0-9]*\) kB/\1/p' "/proc/$pid/status" 2>/dev/null)"
+  # The player may end between the two reads (they end by themselves once the server is silent,
+  # and on a busy machine this loop is slow): that must not end the script before the result.
+  hwm="$(sed -n 's/^VmHWM:[[:space:]]*\([0-9]*\) kB/\1/p' "/proc/$pid/status" 2>/dev/null)" || return 0
   # Fields after the command name in parentheses: utime and stime are the 12th and 13th.
   stat="${stat##*) }"
   read -r -a f <<<"$stat"

@@ -73,16 +73,19 @@ void ShapeReport::addCycle(const Cycle &cycle) {
     if (!bKeeper || fieldX.empty()) continue;
     t.lCycles++;
 
+    bool bCovered = false;
+    for (size_t i = 0; i < fieldX.size() && !bCovered; i++)
+      bCovered = inShotTriangle(bx, by, fieldX[i], fieldY[i]);
     if (bx > -PITCH_HALF_LENGTH + PENALTY_AREA_LENGTH) {
       t.lFarCycles++;
       if (*std::min_element(fieldX.begin(), fieldX.end()) < dKeeperX) t.lBehindKeeper++;
     } else if (std::fabs(by) <= PENALTY_AREA_HALF_WIDTH) {
       t.lNearCycles++;
-      for (size_t i = 0; i < fieldX.size(); i++)
-        if (inShotTriangle(bx, by, fieldX[i], fieldY[i])) {
-          t.lCovered++;
-          break;
-        }
+      if (bCovered) t.lCovered++;
+    }
+    if (bx < -THIRD) {
+      t.lThirdCycles++;
+      if (bCovered) t.lThirdCovered++;
     }
 
     const auto xr = std::minmax_element(fieldX.begin(), fieldX.end());
@@ -117,6 +120,7 @@ nlohmann::json ShapeReport::toJson(const std::string &strLeft, const std::string
                  {"mean_position", pos},
                  {"behind_keeper_far", percent(t.lBehindKeeper, t.lFarCycles)},
                  {"goal_covered_near", percent(t.lCovered, t.lNearCycles)},
+                 {"goal_covered_own_third", percent(t.lThirdCovered, t.lThirdCycles)},
                  {"length", mean(t.dLength, t.lCycles)},
                  {"width", mean(t.dWidth, t.lCycles)},
                  {"forwards_to_offside", mean(t.dToOffside, t.lCycles)},
@@ -130,11 +134,13 @@ nlohmann::json ShapeReport::toJson(const std::string &strLeft, const std::string
 void ShapeReport::print(const nlohmann::json &jShape) {
   for (const nlohmann::json &t : jShape) {
     std::printf("%s shape: field player behind the goalkeeper %.1f%% of the play with the ball "
-                "more than 16.5 m out; goal covered %.1f%% with the ball in the penalty area; "
+                "more than 16.5 m out; goal covered %.1f%% with the ball in the penalty area, "
+                "%.1f%% in the own third; "
                 "length %.1f m, width %.1f m; forwards %.1f m from the offside line; ball in "
                 "own/middle/their third %.1f/%.1f/%.1f%%\n",
                 t["name"].get<std::string>().c_str(), t["behind_keeper_far"].get<double>(),
-                t["goal_covered_near"].get<double>(), t["length"].get<double>(),
+                t["goal_covered_near"].get<double>(), t["goal_covered_own_third"].get<double>(),
+                t["length"].get<double>(),
                 t["width"].get<double>(), t["forwards_to_offside"].get<double>(),
                 t["ball_in_thirds"][0].get<double>(), t["ball_in_thirds"][1].get<double>(),
                 t["ball_in_thirds"][2].get<double>());

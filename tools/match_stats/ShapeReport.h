@@ -46,8 +46,10 @@ class ShapeReport {
     long lCycles = 0;          // cycles of play with a goalkeeper and field players on the field
     long lFarCycles = 0;       // of them, with the ball more than 16.5 m from the own goal
     long lBehindKeeper = 0;    // of those, with a field player deeper than the own goalkeeper
-    long lNearCycles = 0;      // cycles of play with the ball in the own penalty area's reach
+    long lNearCycles = 0;      // cycles of play with the ball in the own penalty area
     long lCovered = 0;         // of those, with a field player between the ball and the goal
+    long lThirdCycles = 0;     // cycles of play with the ball in the own third
+    long lThirdCovered = 0;    // of those, with a field player between the ball and the goal
     double dLength = 0;        // sums over lCycles
     double dWidth = 0;
     double dToOffside = 0;
