@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <functional>
+#include <vector>
 
 namespace shape {
 
@@ -42,22 +43,24 @@ bool inShotTriangle(double dBallX, double dBallY, double px, double py) {
 
 }  // namespace
 
-void ShapeReport::addCycle(const Cycle &cycle) {
+void ShapeReport::addCycle(const ReplayFrame &f) {
   for (int iSide = 0; iSide < 2; iSide++) {
     // The right team's frame is the field turned half round.
     const double s = iSide == 0 ? 1.0 : -1.0;
-    const double bx = s * cycle.dBallX, by = s * cycle.dBallY;
+    const double bx = s * f.ballX, by = s * f.ballY;
     Team &t = m_teams[iSide];
     bool bKeeper = false;
     double dKeeperX = 0;
     std::vector<double> fieldX, fieldY, rivalX;
-    for (const PlayerAt &p : cycle.players) {
+    for (int k = 0; k < ReplayFrame::kSlots; k++) {
+      const ReplayPlayer &p = f.players[k];
+      if (!p.bPresent || p.iCard == kRedCard) continue;
       const double x = s * p.x, y = s * p.y;
-      if (p.iSide != iSide) {
+      if (k / 11 != iSide) {
         rivalX.push_back(x);
         continue;
       }
-      Sum &m = t.mean[p.iUnum];
+      Sum &m = t.mean[k % 11 + 1];
       m.x += x;
       m.y += y;
       m.n++;

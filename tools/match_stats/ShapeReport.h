@@ -8,29 +8,18 @@
 
 #include <map>
 #include <string>
-#include <vector>
 
 #include <nlohmann/json.hpp>
 
+#include "GameLog.h"
+
 namespace shape {
-
-struct PlayerAt {
-  int iSide;  // 0 left, 1 right
-  int iUnum;
-  bool bGoalie;
-  double x, y;  // field frame (the left team's goal at x = -52.5)
-};
-
-// One cycle of play, as the game log shows it.
-struct Cycle {
-  double dBallX, dBallY;
-  std::vector<PlayerAt> players;
-};
 
 class ShapeReport {
  public:
-  // Only cycles in play_on count; the caller passes no other.
-  void addCycle(const Cycle &cycle);
+  // Only cycles in play_on count; the caller passes no other. A player sent off is no longer on
+  // the field.
+  void addCycle(const ReplayFrame &f);
   // One object per team (left, right), named.
   nlohmann::json toJson(const std::string &strLeft, const std::string &strRight) const;
   // A few lines for a reader, one block per team.

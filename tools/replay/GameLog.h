@@ -12,6 +12,18 @@
 #include <string>
 #include <vector>
 
+// What a player sent in a cycle, as far as the log tells.
+enum ReplayCommand : unsigned {
+  kReplayKick = 1u << 0,
+  kReplayDash = 1u << 1,
+  kReplayTurn = 1u << 2,
+  kReplayTackle = 1u << 3,
+  kReplayCatch = 1u << 4,
+  kReplayMove = 1u << 5,
+};
+
+enum ReplayCard { kNoCard = 0, kYellowCard = 1, kRedCard = 2 };
+
 struct ReplayPlayer {
   bool bPresent = false;
   bool bGoalie = false;
@@ -20,6 +32,12 @@ struct ReplayPlayer {
   double body = 0;        // degrees
   double neck = 0;        // degrees, relative to the body
   double stamina = -1;    // -1 when the log does not say
+  double vx = 0, vy = 0;
+  // The body commands sent during this frame's cycle, which act in the step to the next frame
+  // (ReplayCommand bits). The simulator's log lists them; the server's log gives the counters
+  // of executed commands and marks a kick that did not take effect, in the next frame.
+  unsigned uCommands = 0;
+  int iCard = kNoCard;    // the cards shown to him so far
 };
 
 struct ReplayFrame {
@@ -28,7 +46,14 @@ struct ReplayFrame {
   int iMode = 0;  // index into Replay::modes
   int score[2] = {0, 0};
   double ballX = 0, ballY = 0;
+  double ballVx = 0, ballVy = 0;
   ReplayPlayer players[kSlots];
+};
+
+// A player type's body and kickable margin; the default type's where the log does not say.
+struct ReplayTypeReach {
+  double dPlayerSize = 0.3;
+  double dKickableMargin = 0.7;
 };
 
 struct Replay {
@@ -36,9 +61,17 @@ struct Replay {
   std::string names[2];                   // the team names; empty when the log does not say
   std::vector<std::string> modes;         // play-mode names
   std::vector<std::string> typeText;      // per player type id: its main figures ("" unknown)
+  std::vector<ReplayTypeReach> typeReach; // per player type id: its size and kick reach
   std::vector<ReplayFrame> frames;
   std::string strProblem;                 // the first unreadable line: "line N: ..."
   long lProblemLines = 0;                 // how many lines could not be read
+  double dBallSize = 0.085;
+
+  // The type's figures, the default type's for one the log does not describe.
+  ReplayTypeReach reachOf(int iType) const {
+    return iType >= 0 && static_cast<std::size_t>(iType) < typeReach.size() ? typeReach[iType]
+                                                                           : ReplayTypeReach();
+  }
 };
 
 // Reads a whole game log; false when nothing of it could be read as a game log at all (then
