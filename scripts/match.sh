@@ -19,6 +19,10 @@
 #                      {port} and {team} in CMD are filled in (e.g. another team's start script)
 #   --idle-rival       the rival is eleven players that stand in a 4-4-2 and never act
 #   --rival-team NAME  the rival's team name (default Rival)
+#   --formations FILE  Tarvilo's formations file (default data/formations.conf)
+#   --rival-formations FILE  the formations file of the rival when it is our own team (default
+#                      the same as Tarvilo's), e.g. to play two versions of the data against
+#                      each other
 #   --swap-sides       the rival registers first and plays from the left
 #   --server HOST:PORT play on a running version-11 server instead of the built-in simulator; the
 #                      players end when it falls silent; no game log or replay is made here
@@ -66,6 +70,8 @@ draw_levels="1"
 draw_files=()
 rcg=""
 live=0
+formations=""
+rival_formations=""
 
 usage() {
   sed -n '7,/^[^#]/{/^#/p}' "${BASH_SOURCE[0]}" | sed 's/^# \{0,1\}//'
@@ -82,7 +88,8 @@ is_number() { [[ "$1" =~ ^[0-9]+$ ]]; }
 while [ $# -gt 0 ]; do
   case "$1" in
     --half-time | --synch-timeout | --seed | --out | --sim-arg | --sim | --player | --replay | \
-      --rival-cmd | --rival-team | --server | --draw | --draw-levels | --rcg | --build-dir)
+      --rival-cmd | --rival-team | --server | --draw | --draw-levels | --rcg | --build-dir | \
+      --formations | --rival-formations)
       need_value "$1" $#
       case "$1" in
         --rival-cmd) rival_cmd="$2" ;;
@@ -100,6 +107,8 @@ while [ $# -gt 0 ]; do
         --draw-levels) draw_levels="$2" ;;
         --rcg) rcg="$2" ;;
         --build-dir) bdir="$2" ;;
+        --formations) formations="$2" ;;
+        --rival-formations) rival_formations="$2" ;;
       esac
       shift 2
       ;;
@@ -206,6 +215,17 @@ done
 abspath() { echo "$(cd "$(dirname "$1")" && pwd)/$(basename "$1")"; }
 [ -n "$server" ] || sim="$(abspath "$sim")"
 player="$(abspath "$player")"
+# The players run in data/: the files are named by absolute paths.
+[ -n "$formations" ] || formations="$root/data/formations.conf"
+[ -n "$rival_formations" ] || rival_formations="$formations"
+for f in "$formations" "$rival_formations"; do
+  if [ ! -r "$f" ]; then
+    echo "match.sh: cannot read the formations file $f" >&2
+    exit 2
+  fi
+done
+formations="$(abspath "$formations")"
+rival_formations="$(abspath "$rival_formations")"
 
 [ -n "$out" ] || out="$root/logs/matches/$(date +%Y%m%d-%H%M%S)"
 mkdir -p "$out"
@@ -305,6 +325,8 @@ fi
 source "$root/scripts/lib/wait_connected.sh"
 start_team() {
   local team="$1"
+  local team_formations="$formations"
+  [ "$team" = Tarvilo ] || team_formations="$rival_formations"
   mkdir -p "$out/$team"
   for nr in 1 2 3 4 5 6 7 8 9 10 11; do
     local draw_args=() d
@@ -315,7 +337,7 @@ start_team() {
       fi
     done
     (cd "$root/data" && exec "$player" -n "$nr" -t "$team" -h "$host" -p "$port" \
-      -f "$root/data/formations.conf" "${draw_args[@]+"${draw_args[@]}"}" \
+      -f "$team_formations" "${draw_args[@]+"${draw_args[@]}"}" \
       "${player_args[@]+"${player_args[@]}"}") \
       >"$out/$team/player_$nr.log" 2>&1 &
     player_pids+=("$!")
@@ -394,7 +416,8 @@ clk_tck="$(getconf CLK_TCK 2>/dev/null || echo 100)"
 player_cost() {
   local pid="$1" name="$2" stat hwm
   stat="$(cat "/proc/$pid/stat" 2>/dev/null)" || return 0
-  # The player may end between the two reads: its figures are then lost, not the match's result.
+  # The player may end between the two reads (they end by themselves once the server is silent,
+  # and on a busy machine this loop is slow): its figures are then lost, not the match's result.
   hwm="$(sed -n 's/^VmHWM:[[:space:]]*\([0-9]*\) kB/\1/p' "/proc/$pid/status" 2>/dev/null)" || return 0
   # Fields after the command name in parentheses: utime and stime are the 12th and 13th.
   stat="${stat##*) }"

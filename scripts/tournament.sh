@@ -19,6 +19,9 @@
 #   --wait-players     let our players end by themselves after each match (see match.sh)
 #   --build-dir DIR    take the programs from the build folder DIR (default build/release), e.g.
 #                      a sanitizer build
+#   --formations FILE  Tarvilo's formations file (default data/formations.conf)
+#   --rival-formations FILE  the rival's, when the rival is our own team: an A/B test of two
+#                      versions of the data
 #   options after -- go to every one of our players
 #
 # Without a rival option Tarvilo plays itself (as Tarvilo and Rival). The tables are written to
@@ -37,7 +40,7 @@ match_args=()
 rival_desc="itself"
 server=""
 
-usage() { sed -n '7,25p' "${BASH_SOURCE[0]}" | sed 's/^# \{0,1\}//'; }
+usage() { sed -n '7,28p' "${BASH_SOURCE[0]}" | sed 's/^# \{0,1\}//'; }
 is_number() { [[ "$1" =~ ^[0-9]+$ ]]; }
 need_value() {
   if [ "$2" -lt 2 ]; then
@@ -48,7 +51,8 @@ need_value() {
 
 while [ $# -gt 0 ]; do
   case "$1" in
-    -n | -j | --seed | --out | --half-time | --rival-cmd | --server | --sim-arg | --build-dir)
+    -n | -j | --seed | --out | --half-time | --rival-cmd | --server | --sim-arg | --build-dir | \
+      --formations | --rival-formations)
       need_value "$1" $#
       case "$1" in
         -n) matches="$2" ;;
@@ -60,6 +64,11 @@ while [ $# -gt 0 ]; do
         --server) match_args+=(--server "$2"); server="$2" ;;
         --sim-arg) match_args+=(--sim-arg "$2") ;;
         --build-dir) bdir="$2" ;;
+        --formations) match_args+=(--formations "$(cd "$(dirname "$2")" && pwd)/$(basename "$2")") ;;
+        --rival-formations)
+          match_args+=(--rival-formations "$(cd "$(dirname "$2")" && pwd)/$(basename "$2")")
+          rival_desc="itself with the formations of $2"
+          ;;
       esac
       shift 2
       ;;

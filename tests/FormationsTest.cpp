@@ -82,6 +82,27 @@ TEST(FormationsTest, ShippedFormationsHaveOneGoalkeeperAtPlaceZero) {
   }
 }
 
+// The goalkeeper guards on x = -40.95 while the ball is far from goal; a field player deeper than
+// him leaves the rival onside behind the keeper. In the formations the team plays (the kick-off
+// line-up and open play) no field player's place lies deeper while the ball is more than 16.5 m
+// from the goal line.
+TEST(FormationsTest, ShippedFieldPlayersStayAheadOfTheGuardLine) {
+  const double dGuardLineX = -40.95;
+  Formations fs(ShippedFile.c_str(), FT_433_OFFENSIVE, 0);
+  for (FormationT ft : {FT_INITIAL, FT_433_OFFENSIVE}) {
+    for (double bx = -36.0; bx <= 52.5; bx += 0.5) {
+      for (double by = -34.0; by <= 34.0; by += 4.0) {
+        for (int i = 1; i < 11; i++) {
+          const VecPosition pos =
+              fs.getStrategicPosition(i, VecPosition(bx, by), 52.5, false, 0.8, ft);
+          ASSERT_GT(pos.getX(), dGuardLineX) << "formation " << ft << " place " << i
+                                              << " ball (" << bx << ", " << by << ")";
+        }
+      }
+    }
+  }
+}
+
 TEST(FormationsTest, OwnRoleAndPlace) {
   Formations fs(ShippedFile.c_str(), FT_433_OFFENSIVE, 8);
   EXPECT_EQ(fs.getPlayerType(), PT_ATTACKER);  // number 9, the centre-forward
@@ -239,7 +260,7 @@ TEST(FormationsTest, ShowWritesEveryFormation) {
   fs.show(os);
   std::string str = os.str();
   EXPECT_EQ(str.substr(0, 6), "0.00 0");
-  EXPECT_NE(str.find("-50.00 -26.00 -30.00"), std::string::npos);
+  EXPECT_NE(str.find("-50.00 -20.00 -24.00"), std::string::npos);
   EXPECT_NE(str.find("    1     4     2     2     4     5"), std::string::npos);
   EXPECT_EQ(str.substr(str.rfind("Current")), "Current formation: 2\nPlayer nr in formation: 4\n");
   std::ostringstream osInfo;

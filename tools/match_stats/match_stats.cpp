@@ -1,10 +1,13 @@
-// Match statistics from a simulator game log: what a spectator counts (kicks, passes that reached
-// a team-mate, shots on goal, goals, possession, where the ball was, offsides) and, per agent,
-// the cycles of play in which it sent no body command.
+// Match statistics from a game log, the simulator's or the real server's (text versions 5 and
+// 6): what a spectator counts (kicks, passes that reached a team-mate, shots on goal, goals,
+// possession, where the ball was, offsides), the faults the referee calls or could have called
+// (free-kick faults, back passes, catch faults, fouls and cards, kicks at a ball out of reach or
+// in a stoppage, team-mates in contact) and, per agent, the cycles of play in which it sent no
+// body command.
 //
 //   tarvilo_match_stats GAME_LOG [--json-only]
 //
-// Prints one line per team and one for the ball, then the game log's summary with a "stats"
+// Prints two lines per team and one for the ball, then the game log's summary with a "stats"
 // member added, as one JSON line. Exit status 2 for a log that cannot be read at all.
 
 #include <cmath>
@@ -17,26 +20,56 @@
 
 #include <nlohmann/json.hpp>
 
+#include "GameLog.h"
+#include "ShapeReport.h"
+
 using nlohmann::json;
 
 namespace {
 
-// A kick only moves the ball when it lies within the kicker's reach: player size, ball size and
-// the largest kickable margin of any player type, with a little room for rounding in the log.
-constexpr double KICKABLE = 0.3 + 0.085 + 0.9 + 0.02;
+// Where the log does not describe the player types, any kick within the largest reach a type can
+// have counts (player size, ball size and the largest kickable margin, with room for rounding).
+constexpr double LARGEST_KICK_MARGIN = 0.9;
 constexpr double CATCHABLE = 2.0;  // the catch box's diagonal
 constexpr double BALL_DECAY = 0.94;
 constexpr double GOAL_HALF_WIDTH = 7.01;
 constexpr double PITCH_HALF_LENGTH = 52.5;
 constexpr double THIRD = 105.0 / 6.0;  // the middle third spans -17.5 to 17.5
+// The server pushes colliding players apart until they just touch, and the logs round positions
+// (the simulator's to 0.01 m): two team-mates this close count as in contact.
+constexpr double CONTACT_TOLERANCE = 0.01;
 
-// The body commands that act in play: the server ignores a move in play_on (an agent that lost
-// the referee's call may still send one), so it counts as no body command.
-const char *const BODY_COMMANDS[] = {"(dash", "(turn ", "(kick", "(tackle", "(catch"};
+constexpr unsigned BODY_COMMANDS = kReplayKick | kReplayDash | kReplayTurn | kReplayTackle | kReplayCatch;
 
-struct Touch {
-  int iTeam;  // 0 left, 1 right
-  int iUnum;
+// The per-team counters beyond the spectator's figures: a new one needs a row here and the code
+// that counts it. The play modes listed are counted for the side they name when they begin.
+enum Counter {
+  FREE_KICK_FAULTS,
+  BACK_PASSES,
+  CATCH_FAULTS,
+  FOULS,
+  YELLOW_CARDS,
+  RED_CARDS,
+  KICKS_OUT_OF_REACH,
+  KICKS_IN_STOPPAGE,
+  CONTACT_STEPS,
+  COUNTER_COUNT
+};
+
+const struct {
+  const char *strKey;    // in the JSON
+  const char *strLabel;  // in the printed line
+  const char *strModes[2];  // play modes (without the side) that count one, if any
+} COUNTERS[COUNTER_COUNT] = {
+    {"free_kick_faults", "free-kick faults", {"free_kick_fault", nullptr}},
+    {"back_passes", "back passes", {"back_pass", nullptr}},
+    {"catch_faults", "catch faults", {"catch_fault", nullptr}},
+    {"fouls", "fouls", {"foul_charge", "foul_push"}},
+    {"yellow_cards", "yellow cards", {nullptr, nullptr}},
+    {"red_cards", "red cards", {nullptr, nullptr}},
+    {"kicks_out_of_reach", "kicks at a ball out of reach", {nullptr, nullptr}},
+    {"kicks_in_stoppage", "kicks in a stoppage", {nullptr, nullptr}},
+    {"contact_steps", "steps with team-mates in contact", {nullptr, nullptr}},
 };
 
 struct TeamStats {
@@ -47,21 +80,15 @@ struct TeamStats {
   int iGoals = 0;
   int iOffsides = 0;
   int iPossession = 0;  // cycles of play after a touch of this team
+  long counts[COUNTER_COUNT] = {};
   std::map<int, int> idleCycles;  // shirt number -> cycles of play without a body command
   std::map<int, int> playCycles;  // shirt number -> cycles of play it took part in
 };
 
-bool isBodyCommand(const std::string &str) {
-  for (const char *strCmd : BODY_COMMANDS)
-    if (str.rfind(strCmd, 0) == 0) return true;
-  return false;
-}
-
-bool hasCommand(const json &cmds, const char *strStart) {
-  for (const json &c : cmds)
-    if (c.is_string() && c.get<std::string>().rfind(strStart, 0) == 0) return true;
-  return false;
-}
+struct Touch {
+  int iTeam;  // 0 left, 1 right
+  int iUnum;
+};
 
 // Where a ball rolling from (x, y) with velocity (vx, vy) crosses the goal line at x = xGoal, if
 // it gets there at all before it stops.
@@ -78,6 +105,253 @@ double percent(long lPart, long lWhole) {
   return lWhole > 0 ? std::round(1000.0 * lPart / lWhole) / 10.0 : 0.0;
 }
 
+// The side a play mode names ("free_kick_l" -> 0), -1 for none; *strBase gets the rest.
+int modeSide(const std::string &strMode, std::string *strBase) {
+  const std::size_t n = strMode.size();
+  if (n < 3 || strMode[n - 2] != '_' || (strMode[n - 1] != 'l' && strMode[n - 1] != 'r')) return -1;
+  *strBase = strMode.substr(0, n - 2);
+  return strMode[n - 1] == 'l' ? 0 : 1;
+}
+
+// Modes in which a kick does not move the ball: the stoppages, and before and after play.
+bool kickRefused(const std::string &strMode) {
+  static const char *const kStopped[] = {"before_kick_off", "time_over", "goal_", "offside_",
+                                         "back_pass_", "free_kick_fault_", "catch_fault_",
+                                         "foul_", "illegal_defense_"};
+  for (const char *s : kStopped)
+    if (strMode.rfind(s, 0) == 0) return true;
+  return false;
+}
+
+class MatchStats {
+ public:
+  explicit MatchStats(const Replay &replay) : m_replay(replay) {
+    m_bTypesKnown = !replay.typeReach.empty();
+  }
+
+  void run() {
+    const std::vector<ReplayFrame> &frames = m_replay.frames;
+    for (std::size_t i = 0; i < frames.size(); ++i) {
+      const ReplayFrame *prev = i > 0 ? &frames[i - 1] : nullptr;
+      const ReplayFrame &f = frames[i];
+      const std::string &strMode = mode(f);
+      m_teams[0].iGoals = f.score[0];
+      m_teams[1].iGoals = f.score[1];
+      if (prev == nullptr || prev->iMode != f.iMode) modeBegins(strMode);
+      if (prev != nullptr) {
+        touches(*prev, f);
+        cards(*prev, f);
+      }
+      restartHandsOver(prev, f);
+      commands(f, strMode);
+      contacts(f, strMode);
+      if (strMode == "play_on") {
+        playCycle(f);
+        m_shape.addCycle(f);
+      }
+    }
+  }
+
+  json toJson() const {
+    const long lPossessed = m_teams[0].iPossession + m_teams[1].iPossession;
+    json stats = json::object();
+    stats["play_on_cycles"] = m_lPlayCycles;
+    stats["ball_in_thirds"] = {percent(m_lThirds[0], m_lPlayCycles),
+                               percent(m_lThirds[1], m_lPlayCycles),
+                               percent(m_lThirds[2], m_lPlayCycles)};
+    json jTeams = json::array();
+    for (int side = 0; side < 2; ++side) {
+      const TeamStats &t = m_teams[side];
+      json idle = json::object();
+      int iWorst = 0;
+      double dWorstShare = 0.0;
+      for (const auto &pc : t.playCycles) {
+        const int iIdle = t.idleCycles.count(pc.first) ? t.idleCycles.at(pc.first) : 0;
+        idle[std::to_string(pc.first)] = iIdle;
+        const double dShare = pc.second > 0 ? static_cast<double>(iIdle) / pc.second : 0.0;
+        if (dShare >= dWorstShare) {
+          dWorstShare = dShare;
+          iWorst = pc.first;
+        }
+      }
+      std::string strName = m_replay.names[side];
+      if (strName.empty()) strName = side == 0 ? "left" : "right";
+      json jt = {{"name", strName},
+                 {"kicks", t.iKicks},
+                 {"passes", t.iPasses},
+                 {"shots_on_goal", t.iShots},
+                 {"goals", t.iGoals},
+                 {"possession", percent(t.iPossession, lPossessed)},
+                 {"offsides", t.iOffsides},
+                 {"cycles_without_body_command", idle},
+                 {"most_idle_player", iWorst},
+                 {"most_idle_share", std::round(1000.0 * dWorstShare) / 10.0}};
+      for (int c = 0; c < COUNTER_COUNT; ++c) jt[COUNTERS[c].strKey] = t.counts[c];
+      jTeams.push_back(jt);
+    }
+    stats["teams"] = jTeams;
+    stats["shape"] = m_shape.toJson(jTeams[0]["name"], jTeams[1]["name"]);
+    return stats;
+  }
+
+ private:
+  const std::string &mode(const ReplayFrame &f) const {
+    static const std::string kNone;
+    return f.iMode >= 0 && static_cast<std::size_t>(f.iMode) < m_replay.modes.size()
+               ? m_replay.modes[static_cast<std::size_t>(f.iMode)]
+               : kNone;
+  }
+
+  double reach(const ReplayPlayer &p) const {
+    const ReplayTypeReach r = m_replay.reachOf(p.iType);
+    const double dMargin = m_bTypesKnown ? r.dKickableMargin : LARGEST_KICK_MARGIN;
+    return r.dPlayerSize + m_replay.dBallSize + dMargin;
+  }
+
+  static int teamOf(int iSlot) { return iSlot < 11 ? 0 : 1; }
+  static int unumOf(int iSlot) { return iSlot % 11 + 1; }
+
+  void modeBegins(const std::string &strMode) {
+    std::string strBase;
+    const int side = modeSide(strMode, &strBase);
+    if (side < 0) return;
+    if (strBase == "offside") m_teams[side].iOffsides++;
+    for (int c = 0; c < COUNTER_COUNT; ++c)
+      for (const char *strCounted : COUNTERS[c].strModes)
+        if (strCounted != nullptr && strBase == strCounted) m_teams[side].counts[c]++;
+  }
+
+  // Each frame holds the state at the start of its cycle and the commands sent during it; they
+  // act in the step to the next frame. So a touch of the previous frame shows here: its kicker
+  // was within reach of the ball there, and here the ball moves as the kick sent it.
+  void touches(const ReplayFrame &prev, const ReplayFrame &f) {
+    const std::string &strMode = mode(f);
+    const bool bKickable = !kickRefused(mode(prev));
+    for (int k = 0; k < ReplayFrame::kSlots; ++k) {
+      const ReplayPlayer &p = prev.players[k];
+      if (!p.bPresent) continue;
+      const int iTeam = teamOf(k), iUnum = unumOf(k);
+      const double dDist = std::hypot(p.x - prev.ballX, p.y - prev.ballY);
+      const bool bKick = (p.uCommands & kReplayKick) != 0 && dDist <= reach(p) && bKickable;
+      const bool bCatch = (p.uCommands & kReplayCatch) != 0 && dDist <= CATCHABLE &&
+                          strMode == (iTeam == 0 ? "free_kick_l" : "free_kick_r");
+      if (!bKick && !bCatch) continue;
+      if (bKick) {
+        m_teams[iTeam].iKicks++;
+        const double xGoal = iTeam == 0 ? PITCH_HALF_LENGTH : -PITCH_HALF_LENGTH;
+        if (reachesGoalMouth(f.ballX, f.ballY, f.ballVx, f.ballVy, xGoal)) m_teams[iTeam].iShots++;
+      }
+      // A restart (shirt 0) hands the ball over; its taker receives no pass.
+      if (m_bHaveTouch && m_last.iTeam == iTeam && m_last.iUnum != 0 && m_last.iUnum != iUnum)
+        m_teams[iTeam].iPasses++;
+      m_last = Touch{iTeam, iUnum};
+      m_bHaveTouch = true;
+    }
+  }
+
+  // A restart gives the ball to the side that takes it.
+  void restartHandsOver(const ReplayFrame *prev, const ReplayFrame &f) {
+    if (prev != nullptr && prev->iMode == f.iMode) return;
+    const std::string &strMode = mode(f);
+    std::string strBase;
+    const int side = modeSide(strMode, &strBase);
+    if (side < 0) return;
+    static const char *const kRestarts[] = {"kick_off", "kick_in", "free_kick", "corner_kick",
+                                            "goal_kick", "indirect_free_kick"};
+    for (const char *s : kRestarts) {
+      if (strBase == s) {
+        m_last = Touch{side, 0};
+        m_bHaveTouch = true;
+      }
+    }
+  }
+
+  void cards(const ReplayFrame &prev, const ReplayFrame &f) {
+    for (int k = 0; k < ReplayFrame::kSlots; ++k) {
+      const int iBefore = prev.players[k].iCard, iNow = f.players[k].iCard;
+      if (iNow <= iBefore) continue;
+      TeamStats &t = m_teams[teamOf(k)];
+      if (iNow == kYellowCard) t.counts[YELLOW_CARDS]++;
+      if (iNow == kRedCard) t.counts[RED_CARDS]++;
+    }
+  }
+
+  // A kick command at a ball beyond the kicker's kickable area (whatever the mode), or within it
+  // in a mode where a kick does not move the ball.
+  void commands(const ReplayFrame &f, const std::string &strMode) {
+    for (int k = 0; k < ReplayFrame::kSlots; ++k) {
+      const ReplayPlayer &p = f.players[k];
+      if (!p.bPresent || (p.uCommands & kReplayKick) == 0) continue;
+      const double dDist = std::hypot(p.x - f.ballX, p.y - f.ballY);
+      if (dDist > reach(p)) m_teams[teamOf(k)].counts[KICKS_OUT_OF_REACH]++;
+      else if (kickRefused(strMode)) m_teams[teamOf(k)].counts[KICKS_IN_STOPPAGE]++;
+    }
+  }
+
+  // Steps in which two players of a team overlap or touch (a collision).
+  void contacts(const ReplayFrame &f, const std::string &strMode) {
+    if (strMode == "before_kick_off" || strMode == "time_over") return;
+    for (int side = 0; side < 2; ++side) {
+      bool bContact = false;
+      for (int a = side * 11; a < side * 11 + 11 && !bContact; ++a) {
+        const ReplayPlayer &pa = f.players[a];
+        if (!pa.bPresent || pa.iCard == kRedCard) continue;
+        for (int b = a + 1; b < side * 11 + 11 && !bContact; ++b) {
+          const ReplayPlayer &pb = f.players[b];
+          if (!pb.bPresent || pb.iCard == kRedCard) continue;
+          const double dSizes = m_replay.reachOf(pa.iType).dPlayerSize + m_replay.reachOf(pb.iType).dPlayerSize;
+          bContact = std::hypot(pa.x - pb.x, pa.y - pb.y) <= dSizes + CONTACT_TOLERANCE;
+        }
+      }
+      if (bContact) m_teams[side].counts[CONTACT_STEPS]++;
+    }
+  }
+
+  void playCycle(const ReplayFrame &f) {
+    m_lPlayCycles++;
+    m_lThirds[f.ballX < -THIRD ? 0 : f.ballX > THIRD ? 2 : 1]++;
+    if (m_bHaveTouch) m_teams[m_last.iTeam].iPossession++;
+    for (int k = 0; k < ReplayFrame::kSlots; ++k) {
+      const ReplayPlayer &p = f.players[k];
+      if (!p.bPresent) continue;
+      TeamStats &t = m_teams[teamOf(k)];
+      t.playCycles[unumOf(k)]++;
+      // A move in play_on is ignored by the server, so it is no body command.
+      if ((p.uCommands & BODY_COMMANDS) == 0) t.idleCycles[unumOf(k)]++;
+    }
+  }
+
+  const Replay &m_replay;
+  bool m_bTypesKnown = false;
+  TeamStats m_teams[2];
+  long m_lPlayCycles = 0;
+  long m_lThirds[3] = {0, 0, 0};
+  shape::ShapeReport m_shape;
+  bool m_bHaveTouch = false;
+  Touch m_last{-1, 0};
+};
+
+// The simulator's log closes with its summary line; the server's log has none, so one is made
+// of what it says.
+json summaryOf(const char *strPath, const Replay &replay) {
+  std::ifstream in(strPath);
+  std::string strLine, strLast;
+  while (std::getline(in, strLine))
+    if (strLine.find_first_not_of(" \t\r") != std::string::npos) strLast = strLine;
+  json summary = json::parse(strLast, nullptr, false);
+  if (!summary.is_discarded() && summary.is_object() && summary.contains("result")) return summary;
+  const int l = replay.frames.empty() ? 0 : replay.frames.back().score[0];
+  const int r = replay.frames.empty() ? 0 : replay.frames.back().score[1];
+  const std::string strLeft = replay.names[0].empty() ? "left" : replay.names[0];
+  const std::string strRight = replay.names[1].empty() ? "right" : replay.names[1];
+  return {{"result", strLeft + " " + std::to_string(l) + " - " + std::to_string(r) + " " + strRight},
+          {"left", strLeft},
+          {"right", strRight},
+          {"score", {l, r}},
+          {"cycles", replay.frames.empty() ? 0 : replay.frames.back().iCycle},
+          {"format", replay.strFormat}};
+}
+
 }  // namespace
 
 int main(int argc, char **argv) {
@@ -91,158 +365,45 @@ int main(int argc, char **argv) {
     std::cerr << "tarvilo_match_stats: cannot read " << argv[1] << "\n";
     return 2;
   }
-
-  TeamStats teams[2];
-  json summary = json::object();
-  long lPlayCycles = 0;
-  long lThirds[3] = {0, 0, 0};
-  json prev;  // the previous step
-  bool bHavePrev = false;
-  bool bHaveTouch = false;
-  Touch last{-1, 0};
-  std::string strPrevMode;
-  std::string strLine;
-  int iLineNr = 0;
-  int iBadLines = 0;
-  while (std::getline(in, strLine)) {
-    iLineNr++;
-    json step = json::parse(strLine, nullptr, false);
-    if (step.is_discarded() || !step.is_object()) {
-      if (iBadLines++ == 0)
-        std::cerr << "tarvilo_match_stats: " << argv[1] << " line " << iLineNr
-                  << " is not a JSON object; skipped\n";
-      continue;
-    }
-    if (step.contains("result")) {  // the summary closes the log
-      summary = step;
-      continue;
-    }
-    if (!step.contains("players") || !step.contains("ball")) continue;
-    const std::string strMode = step.value("mode", "");
-    const json &ball = step["ball"];
-    const double bx = ball.value("x", 0.0), by = ball.value("y", 0.0);
-    const double bvx = ball.value("vx", 0.0), bvy = ball.value("vy", 0.0);
-    if (step.contains("score") && step["score"].size() == 2) {
-      teams[0].iGoals = step["score"][0].get<int>();
-      teams[1].iGoals = step["score"][1].get<int>();
-    }
-    if (strMode != strPrevMode) {
-      if (strMode == "offside_l") teams[0].iOffsides++;
-      if (strMode == "offside_r") teams[1].iOffsides++;
-    }
-
-    // Each line holds the state at the start of its cycle and the commands sent during it; they
-    // act in the step to the next line. So a touch of the previous line shows here: its kicker was
-    // within reach of the ball there, and here the ball moves as the kick sent it.
-    if (bHavePrev) {
-      const json &pball = prev["ball"];
-      const double pbx = pball.value("x", 0.0), pby = pball.value("y", 0.0);
-      for (const json &p : prev["players"]) {
-        const int iTeam = p.value("side", "l") == "l" ? 0 : 1;
-        const int iUnum = p.value("unum", 0);
-        const json cmds = p.value("cmds", json::array());
-        const double dDist = std::hypot(p.value("x", 0.0) - pbx, p.value("y", 0.0) - pby);
-        const bool bKick = hasCommand(cmds, "(kick") && dDist <= KICKABLE;
-        const bool bCatch = hasCommand(cmds, "(catch") && dDist <= CATCHABLE &&
-                            strMode == (iTeam == 0 ? "free_kick_l" : "free_kick_r");
-        if (!bKick && !bCatch) continue;
-        if (bKick) {
-          teams[iTeam].iKicks++;
-          const double xGoal = iTeam == 0 ? PITCH_HALF_LENGTH : -PITCH_HALF_LENGTH;
-          if (reachesGoalMouth(bx, by, bvx, bvy, xGoal)) teams[iTeam].iShots++;
-        }
-        // A restart (shirt 0) hands the ball over; its taker receives no pass.
-        if (bHaveTouch && last.iTeam == iTeam && last.iUnum != 0 && last.iUnum != iUnum)
-          teams[iTeam].iPasses++;
-        last = Touch{iTeam, iUnum};
-        bHaveTouch = true;
-      }
-    }
-    // A restart gives the ball to the side that takes it.
-    if (strMode != strPrevMode && strMode.size() > 2 && strMode != "play_on") {
-      const std::string strSide = strMode.substr(strMode.size() - 2);
-      const bool bRestart = strMode.rfind("kick_", 0) == 0 || strMode.rfind("free_kick", 0) == 0 ||
-                            strMode.rfind("corner_kick", 0) == 0 ||
-                            strMode.rfind("goal_kick", 0) == 0 ||
-                            strMode.rfind("indirect_free_kick", 0) == 0;
-      if (bRestart && (strSide == "_l" || strSide == "_r")) {
-        last = Touch{strSide == "_l" ? 0 : 1, 0};
-        bHaveTouch = true;
-      }
-    }
-
-    if (strMode == "play_on") {
-      lPlayCycles++;
-      lThirds[bx < -THIRD ? 0 : bx > THIRD ? 2 : 1]++;
-      if (bHaveTouch) teams[last.iTeam].iPossession++;
-      for (const json &p : step["players"]) {
-        const int iTeam = p.value("side", "l") == "l" ? 0 : 1;
-        const int iUnum = p.value("unum", 0);
-        bool bBody = false;
-        for (const json &c : p.value("cmds", json::array()))
-          if (c.is_string() && isBodyCommand(c.get<std::string>())) bBody = true;
-        teams[iTeam].playCycles[iUnum]++;
-        if (!bBody) teams[iTeam].idleCycles[iUnum]++;
-      }
-    }
-    strPrevMode = strMode;
-    prev = std::move(step);
-    bHavePrev = true;
+  Replay replay;
+  if (!readGameLog(in, &replay)) {
+    std::cerr << "tarvilo_match_stats: " << argv[1] << ": " << replay.strProblem << "\n";
+    return 2;
   }
-  if (iBadLines > 1)
-    std::cerr << "tarvilo_match_stats: " << iBadLines << " lines in all were skipped\n";
-  if (!bHavePrev) {
+  if (replay.lProblemLines > 0)
+    std::cerr << "tarvilo_match_stats: " << argv[1] << ": " << replay.lProblemLines
+              << " lines skipped, the first at " << replay.strProblem << "\n";
+  if (replay.frames.empty()) {
     std::cerr << "tarvilo_match_stats: " << argv[1] << " holds no step of a match\n";
     return 2;
   }
 
-  teams[0].strName = summary.value("left", "left");
-  teams[1].strName = summary.value("right", "right");
-  const long lPossessed = teams[0].iPossession + teams[1].iPossession;
-  json stats = json::object();
-  stats["play_on_cycles"] = lPlayCycles;
-  stats["ball_in_thirds"] = {percent(lThirds[0], lPlayCycles), percent(lThirds[1], lPlayCycles),
-                             percent(lThirds[2], lPlayCycles)};
-  json jTeams = json::array();
-  for (const TeamStats &t : teams) {
-    json idle = json::object();
-    int iWorst = 0;
-    double dWorstShare = 0.0;
-    for (const auto &pc : t.playCycles) {
-      const int iIdle = t.idleCycles.count(pc.first) ? t.idleCycles.at(pc.first) : 0;
-      idle[std::to_string(pc.first)] = iIdle;
-      const double dShare = pc.second > 0 ? static_cast<double>(iIdle) / pc.second : 0.0;
-      if (dShare >= dWorstShare) {
-        dWorstShare = dShare;
-        iWorst = pc.first;
-      }
-    }
-    jTeams.push_back({{"name", t.strName},
-                      {"kicks", t.iKicks},
-                      {"passes", t.iPasses},
-                      {"shots_on_goal", t.iShots},
-                      {"goals", t.iGoals},
-                      {"possession", percent(t.iPossession, lPossessed)},
-                      {"offsides", t.iOffsides},
-                      {"cycles_without_body_command", idle},
-                      {"most_idle_player", iWorst},
-                      {"most_idle_share", std::round(1000.0 * dWorstShare) / 10.0}});
-  }
-  stats["teams"] = jTeams;
+  MatchStats match(replay);
+  match.run();
+  const json stats = match.toJson();
+  json summary = summaryOf(argv[1], replay);
   summary["stats"] = stats;
 
   if (!bJsonOnly) {
-    for (const json &t : jTeams)
+    for (const json &t : stats["teams"]) {
       std::printf("%s: %d kicks, %d passes, %d shots on goal, %d goals, %.1f%% possession, "
                   "%d offsides; most idle: player %d, %.1f%% of the play without a body command\n",
                   t["name"].get<std::string>().c_str(), t["kicks"].get<int>(),
                   t["passes"].get<int>(), t["shots_on_goal"].get<int>(), t["goals"].get<int>(),
                   t["possession"].get<double>(), t["offsides"].get<int>(),
                   t["most_idle_player"].get<int>(), t["most_idle_share"].get<double>());
+      std::string strFaults;
+      for (const auto &c : COUNTERS) {
+        if (!strFaults.empty()) strFaults += ", ";
+        strFaults += std::to_string(t[c.strKey].get<long>()) + " " + c.strLabel;
+      }
+      std::printf("%s faults: %s\n", t["name"].get<std::string>().c_str(), strFaults.c_str());
+    }
     std::printf("Ball in the thirds (left, middle, right): %.1f%%, %.1f%%, %.1f%% of %ld cycles "
                 "of play\n",
                 stats["ball_in_thirds"][0].get<double>(), stats["ball_in_thirds"][1].get<double>(),
-                stats["ball_in_thirds"][2].get<double>(), lPlayCycles);
+                stats["ball_in_thirds"][2].get<double>(), stats["play_on_cycles"].get<long>());
+    shape::ShapeReport::print(stats["shape"]);
   }
   std::cout << summary.dump() << std::endl;
   return 0;

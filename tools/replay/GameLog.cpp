@@ -1,5 +1,7 @@
 #include "GameLog.h"
 
+#include <algorithm>
+#include <array>
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
@@ -56,6 +58,35 @@ int slotOf(const std::string &strSide, double dUnum) {
   return -1;
 }
 
+// The body command a command text starts with, as a ReplayCommand bit; 0 for any other.
+unsigned commandBit(const std::string &strCommand) {
+  static const struct {
+    const char *strStart;
+    unsigned uBit;
+  } kCommands[] = {{"(kick", kReplayKick},     {"(dash", kReplayDash},   {"(turn ", kReplayTurn},
+                   {"(tackle", kReplayTackle}, {"(catch", kReplayCatch}, {"(move", kReplayMove}};
+  for (const auto &c : kCommands)
+    if (strCommand.rfind(c.strStart, 0) == 0) return c.uBit;
+  return 0;
+}
+
+// The summary's "types": [{"id", "player_size", "kickable_margin"}, ...] and "ball_size".
+void readJsonTypes(const JsonValue &v, Replay *replay) {
+  if (const JsonValue *ballSize = v.get("ball_size")) replay->dBallSize = ballSize->number(replay->dBallSize);
+  const JsonValue *types = v.get("types");
+  if (types == nullptr || types->kind != JsonValue::kArray) return;
+  for (const JsonValue &t : types->items) {
+    const JsonValue *id = t.get("id");
+    const double dId = id != nullptr ? id->number(-1) : -1;
+    if (!(dId >= 0 && dId < kMaxTypes)) continue;
+    const std::size_t k = static_cast<std::size_t>(dId);
+    if (replay->typeReach.size() <= k) replay->typeReach.resize(k + 1);
+    const JsonValue *size = t.get("player_size"), *margin = t.get("kickable_margin");
+    if (size != nullptr) replay->typeReach[k].dPlayerSize = size->number(0.3);
+    if (margin != nullptr) replay->typeReach[k].dKickableMargin = margin->number(0.7);
+  }
+}
+
 // One step line; false with *strWhat when it is not one.
 bool readJsonStep(const JsonValue &v, Replay *replay, std::string *strWhat) {
   const JsonValue *cycle = v.get("cycle");
@@ -76,6 +107,9 @@ bool readJsonStep(const JsonValue &v, Replay *replay, std::string *strWhat) {
     const JsonValue *x = ball->get("x"), *y = ball->get("y");
     f.ballX = clampCoord(x != nullptr ? x->number(0) : 0);
     f.ballY = clampCoord(y != nullptr ? y->number(0) : 0);
+    const JsonValue *vx = ball->get("vx"), *vy = ball->get("vy");
+    f.ballVx = clampCoord(vx != nullptr ? vx->number(0) : 0);
+    f.ballVy = clampCoord(vy != nullptr ? vy->number(0) : 0);
   }
   const JsonValue *players = v.get("players");
   if (players != nullptr && players->kind == JsonValue::kArray) {
@@ -99,6 +133,16 @@ bool readJsonStep(const JsonValue &v, Replay *replay, std::string *strWhat) {
       rp.body = clampCoord(num("body", 0));
       rp.neck = clampCoord(num("neck", 0));
       rp.stamina = std::fmax(-1, std::fmin(1e6, num("stamina", -1)));
+      rp.vx = clampCoord(num("vx", 0));
+      rp.vy = clampCoord(num("vy", 0));
+      if (const JsonValue *cmds = p.get("cmds")) {
+        for (const JsonValue &c : cmds->items)
+          if (c.kind == JsonValue::kString) rp.uCommands |= commandBit(c.s);
+      }
+      if (const JsonValue *card = p.get("card")) {
+        if (card->kind == JsonValue::kString && card->s == "yellow") rp.iCard = kYellowCard;
+        if (card->kind == JsonValue::kString && card->s == "red") rp.iCard = kRedCard;
+      }
     }
   }
   replay->frames.push_back(f);
@@ -129,6 +173,7 @@ void readJsonLines(std::istream &is, std::string strLine, Replay *replay) {
       const JsonValue *left = v.get("left"), *right = v.get("right");
       if (left != nullptr && left->kind == JsonValue::kString) replay->names[0] = left->s;
       if (right != nullptr && right->kind == JsonValue::kString) replay->names[1] = right->s;
+      readJsonTypes(v, replay);
     } else {
       noteProblem(replay, lLine, "not a step of the game log", strLine);
     }
@@ -216,8 +261,20 @@ bool isHead(const SNode &n, const char *strHead) {
   return !n.bAtom && !n.kids.empty() && n.kids[0].bAtom && n.kids[0].atom == strHead;
 }
 
+// The state flags and command counters of a show line's player, which tell in the next frame
+// what he sent in the cycle before.
+constexpr long kStateKickFault = 0x4;  // a kick command that did not move the ball
+constexpr long kStateYellowCard = 0x40000;
+constexpr long kStateRedCard = 0x80000;
+// "(c kick dash turn catch move turn_neck change_view say tackle pointto attentionto ...)"
+constexpr int kCounters = ServerMarks::kCounters;
+const unsigned kCounterCommand[kCounters] = {kReplayKick, kReplayDash, kReplayTurn, kReplayCatch,
+                                             kReplayMove, 0, 0, 0, kReplayTackle};
+
+using FrameMarks = std::array<ServerMarks, ReplayFrame::kSlots>;
+
 // "((l 4) 3 0x1 9.29 14.03 -0.19 0.09 157.1 90 [px py] (v h 120) (s 7244.9 0.95 1 128528) ..."
-bool readShowPlayer(const SNode &n, ReplayFrame *f, std::string *strWhat) {
+bool readShowPlayer(const SNode &n, ReplayFrame *f, FrameMarks &marks, std::string *strWhat) {
   const SNode &id = n.kids[0];
   long lUnum = 0;
   if (id.bAtom || id.kids.size() != 2 || !id.kids[0].bAtom || !atomInt(id.kids[1], &lUnum) ||
@@ -245,12 +302,22 @@ bool readShowPlayer(const SNode &n, ReplayFrame *f, std::string *strWhat) {
   p.iType = lType >= 0 && lType < kMaxTypes ? static_cast<int>(lType) : -1;
   p.x = clampCoord(v[0]);
   p.y = clampCoord(v[1]);
+  p.vx = clampCoord(v[2]);
+  p.vy = clampCoord(v[3]);
   p.body = clampCoord(v[4]);
   p.neck = clampCoord(v[5]);
+  p.iCard = (lState & kStateRedCard) != 0 ? kRedCard : (lState & kStateYellowCard) != 0 ? kYellowCard : kNoCard;
+  ServerMarks &m = marks[iSlot];
+  m.lState = lState;
   for (std::size_t k = 9; k < n.kids.size(); ++k) {
     double d = 0;
     if (isHead(n.kids[k], "s") && n.kids[k].kids.size() >= 2 && atomNumber(n.kids[k].kids[1], &d))
       p.stamina = std::fmax(-1, std::fmin(1e6, d));
+    if (isHead(n.kids[k], "c") && n.kids[k].kids.size() > kCounters) {
+      m.bCounts = true;
+      for (int i = 0; i < kCounters; ++i)
+        if (!atomInt(n.kids[k].kids[1 + i], &m.counts[i])) m.bCounts = false;
+    }
   }
   return true;
 }
@@ -288,7 +355,7 @@ bool readTeams(const SNode &n, std::size_t iFirst, Replay *replay, int score[2])
 }
 
 bool readShow(const SNode &n, Replay *replay, int *iMode, int score[2], ReplayFrame *f,
-              std::string *strWhat) {
+              FrameMarks &marks, std::string *strWhat) {
   long lCycle = 0;
   if (n.kids.size() < 3 || !atomInt(n.kids[1], &lCycle) || lCycle < 0 || lCycle > 100000000) {
     *strWhat = "a show without its cycle";
@@ -314,15 +381,19 @@ bool readShow(const SNode &n, Replay *replay, int *iMode, int score[2], ReplayFr
     }
     if (c.bAtom || c.kids.empty() || c.kids[0].bAtom) continue;
     if (c.kids[0].kids.size() == 1 && c.kids[0].kids[0].bAtom && c.kids[0].kids[0].atom == "b") {
-      double x = 0, y = 0;
+      double x = 0, y = 0, vx = 0, vy = 0;
       if (c.kids.size() < 3 || !atomNumber(c.kids[1], &x) || !atomNumber(c.kids[2], &y)) {
         *strWhat = "a ball without its position";
         return false;
       }
       f->ballX = clampCoord(x);
       f->ballY = clampCoord(y);
+      if (c.kids.size() >= 5 && atomNumber(c.kids[3], &vx) && atomNumber(c.kids[4], &vy)) {
+        f->ballVx = clampCoord(vx);
+        f->ballVy = clampCoord(vy);
+      }
       bBall = true;
-    } else if (!readShowPlayer(c, f, strWhat)) {
+    } else if (!readShowPlayer(c, f, marks, strWhat)) {
       return false;
     }
   }
@@ -347,14 +418,20 @@ void readPlayerType(const SNode &n, Replay *replay) {
                   {"stamina_inc_max", "stamina inc max"}, {"inertia_moment", "inertia moment"}};
   double figures[6];
   bool bHave[6] = {false, false, false, false, false, false};
+  double dSize = 0.3;
+  bool bSize = false;
   for (std::size_t k = 1; k < n.kids.size(); ++k) {
     const SNode &c = n.kids[k];
     if (c.bAtom || c.kids.size() != 2 || !c.kids[0].bAtom) continue;
     if (c.kids[0].atom == "id") atomInt(c.kids[1], &lId);
     for (int i = 0; i < 6; ++i)
       if (c.kids[0].atom == kFigures[i].strKey) bHave[i] = atomNumber(c.kids[1], &figures[i]);
+    if (c.kids[0].atom == "player_size") bSize = atomNumber(c.kids[1], &dSize);
   }
   if (lId < 0 || lId >= kMaxTypes) return;
+  if (replay->typeReach.size() <= static_cast<std::size_t>(lId)) replay->typeReach.resize(lId + 1);
+  if (bSize) replay->typeReach[lId].dPlayerSize = dSize;
+  if (bHave[3]) replay->typeReach[lId].dKickableMargin = figures[3];
   for (int i = 0; i < 6; ++i) {
     if (!bHave[i]) continue;
     if (!strText.empty()) strText += ", ";
@@ -362,6 +439,23 @@ void readPlayerType(const SNode &n, Replay *replay) {
   }
   if (replay->typeText.size() <= static_cast<std::size_t>(lId)) replay->typeText.resize(lId + 1);
   replay->typeText[lId] = strText;
+}
+
+// A frame's commands show in the next frame: executed ones in the counters, a kick that did
+// not move the ball (out of reach, or in a mode that forbids it) in the state flags.
+void commandsFromMarks(const std::vector<FrameMarks> &marks,
+                       Replay *replay) {
+  for (std::size_t i = 0; i + 1 < replay->frames.size() && i + 1 < marks.size(); ++i) {
+    for (int k = 0; k < ReplayFrame::kSlots; ++k) {
+      const ServerMarks &now = marks[i][k], &next = marks[i + 1][k];
+      ReplayPlayer &p = replay->frames[i].players[k];
+      if (!p.bPresent || !replay->frames[i + 1].players[k].bPresent) continue;
+      if ((next.lState & kStateKickFault) != 0) p.uCommands |= kReplayKick;
+      if (!now.bCounts || !next.bCounts) continue;
+      for (int c = 0; c < kCounters; ++c)
+        if (next.counts[c] > now.counts[c]) p.uCommands |= kCounterCommand[c];
+    }
+  }
 }
 
 void readServerLog(std::istream &is, Replay *replay) {
@@ -375,6 +469,7 @@ void readServerLog(std::istream &is, Replay *replay) {
     std::string strWhat;
     if (!reader.read(strLine, &strWhat)) noteProblem(replay, lLine, strWhat, strLine);
   }
+  reader.finish();
 }
 
 }  // namespace
@@ -396,7 +491,8 @@ bool ServerLineReader::read(const std::string &strLine, std::string *strWhat) {
     ReplayFrame f;
     int iMode = m_iMode, score[2] = {m_score[0], m_score[1]};
     std::string names[2] = {m_replay->names[0], m_replay->names[1]};
-    if (!readShow(n, m_replay, &iMode, score, &f, strWhat)) {
+    FrameMarks marks;
+    if (!readShow(n, m_replay, &iMode, score, &f, marks, strWhat)) {
       m_replay->names[0] = names[0];
       m_replay->names[1] = names[1];
       return false;
@@ -405,6 +501,13 @@ bool ServerLineReader::read(const std::string &strLine, std::string *strWhat) {
     m_score[0] = score[0];
     m_score[1] = score[1];
     m_replay->frames.push_back(f);
+    m_marks.push_back(marks);
+  } else if (head == "server_param") {
+    for (std::size_t k = 1; k < n.kids.size(); ++k) {
+      const SNode &c = n.kids[k];
+      if (!c.bAtom && c.kids.size() == 2 && c.kids[0].bAtom && c.kids[0].atom == "ball_size")
+        atomNumber(c.kids[1], &m_replay->dBallSize);
+    }
   } else if (head == "playmode") {
     if (n.kids.size() < 3 || !n.kids[2].bAtom) {
       *strWhat = "a play mode without its name";
@@ -419,9 +522,11 @@ bool ServerLineReader::read(const std::string &strLine, std::string *strWhat) {
   } else if (head == "player_type") {
     readPlayerType(n, m_replay);
   }
-  // Parameters, messages and drawings add nothing to the picture.
+  // Other parameters, messages and drawings add nothing to the picture.
   return true;
 }
+
+void ServerLineReader::finish() { commandsFromMarks(m_marks, m_replay); }
 
 bool readGameLog(std::istream &is, Replay *replay) {
   std::string strFirst;

@@ -9,8 +9,21 @@
 // line, a foreign line) is named in the problems and passed over; what was read stays.
 
 #include <istream>
+#include <array>
 #include <string>
 #include <vector>
+
+// What a player sent in a cycle, as far as the log tells.
+enum ReplayCommand : unsigned {
+  kReplayKick = 1u << 0,
+  kReplayDash = 1u << 1,
+  kReplayTurn = 1u << 2,
+  kReplayTackle = 1u << 3,
+  kReplayCatch = 1u << 4,
+  kReplayMove = 1u << 5,
+};
+
+enum ReplayCard { kNoCard = 0, kYellowCard = 1, kRedCard = 2 };
 
 struct ReplayPlayer {
   bool bPresent = false;
@@ -20,6 +33,12 @@ struct ReplayPlayer {
   double body = 0;        // degrees
   double neck = 0;        // degrees, relative to the body
   double stamina = -1;    // -1 when the log does not say
+  double vx = 0, vy = 0;
+  // The body commands sent during this frame's cycle, which act in the step to the next frame
+  // (ReplayCommand bits). The simulator's log lists them; the server's log gives the counters
+  // of executed commands and marks a kick that did not take effect, in the next frame.
+  unsigned uCommands = 0;
+  int iCard = kNoCard;    // the cards shown to him so far
 };
 
 struct ReplayFrame {
@@ -28,7 +47,14 @@ struct ReplayFrame {
   int iMode = 0;  // index into Replay::modes
   int score[2] = {0, 0};
   double ballX = 0, ballY = 0;
+  double ballVx = 0, ballVy = 0;
   ReplayPlayer players[kSlots];
+};
+
+// A player type's body and kickable margin; the default type's where the log does not say.
+struct ReplayTypeReach {
+  double dPlayerSize = 0.3;
+  double dKickableMargin = 0.7;
 };
 
 struct Replay {
@@ -36,9 +62,27 @@ struct Replay {
   std::string names[2];                   // the team names; empty when the log does not say
   std::vector<std::string> modes;         // play-mode names
   std::vector<std::string> typeText;      // per player type id: its main figures ("" unknown)
+  std::vector<ReplayTypeReach> typeReach; // per player type id: its size and kick reach
   std::vector<ReplayFrame> frames;
   std::string strProblem;                 // the first unreadable line: "line N: ..."
   long lProblemLines = 0;                 // how many lines could not be read
+  double dBallSize = 0.085;
+
+  // The type's figures, the default type's for one the log does not describe.
+  ReplayTypeReach reachOf(int iType) const {
+    return iType >= 0 && static_cast<std::size_t>(iType) < typeReach.size() ? typeReach[iType]
+                                                                           : ReplayTypeReach();
+  }
+};
+
+// What a show line of the real server says of a player beyond the picture: its state flags and
+// command counters, which tell in the next frame what he sent in the cycle before.
+struct ServerMarks {
+  // "(c kick dash turn catch move turn_neck change_view say tackle ...)"
+  static constexpr int kCounters = 9;
+  long lState = 0;
+  long counts[kCounters] = {};
+  bool bCounts = false;
 };
 
 // Reads the real server's expressions one at a time: the lines of its text game log, or the
@@ -49,9 +93,12 @@ class ServerLineReader {
   explicit ServerLineReader(Replay *replay);
   // False with *strWhat when the expression cannot be read; nothing is added then.
   bool read(const std::string &strLine, std::string *strWhat);
+  // Once every line is read: the commands each player sent, from the marks of the frame after.
+  void finish();
 
  private:
   Replay *m_replay;
+  std::vector<std::array<ServerMarks, ReplayFrame::kSlots>> m_marks;
   int m_iMode;
   int m_score[2] = {0, 0};
 };
