@@ -292,7 +292,8 @@ TEST(RefereeTest, FreeKickFaultAfterEverySetPiece) {
       continue;
     }
     EXPECT_EQ(sim.words(), std::vector<std::string>{"free_kick_fault_l"});
-    EXPECT_FALSE(sim.world.ball.pos.x < -35.9 && std::fabs(sim.world.ball.pos.y) < 20.3) << "out of the taker's penalty area";
+    // Out of the taker's penalty area, which the ball's radius (0.085) widens.
+    EXPECT_TRUE(sim.world.ball.pos.x > -35.915 || std::fabs(sim.world.ball.pos.y) > 20.245) << sim.world.ball.pos.x;
     EXPECT_EQ(sim.steps(30), std::vector<std::string>{"free_kick_r"});
   }
 }
@@ -344,7 +345,9 @@ TEST(RefereeTest, CatchFaultAndBackPass) {
     sim.world.ball.vel = Vec2();
     sim.run(g, "(catch 0)");
     EXPECT_EQ(sim.words(), c.words);
-    if (c.restart != PM_FREE_KICK_L) EXPECT_TRUE(sim.stepUntil(c.restart, 30)) << playModeWord(sim.world.playMode);
+    if (c.restart != PM_FREE_KICK_L) {
+      EXPECT_TRUE(sim.stepUntil(c.restart, 30)) << playModeWord(sim.world.playMode);
+    }
     EXPECT_EQ(sim.world.playMode, c.restart) << playModeWord(sim.world.playMode);
   }
 }
