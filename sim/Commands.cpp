@@ -126,9 +126,18 @@ bool parseOne(Reader &r, const std::string &name, Command *cmd) {
     if (r.number(&cmd->b)) cmd->bFlag = true; else r.setPos(save);
     return r.eat(')');
   }
-  if (name == "turn" || name == "turn_neck" || name == "catch" || name == "tackle") {
-    cmd->kind = name == "turn" ? CMD_TURN : name == "turn_neck" ? CMD_TURN_NECK
-                : name == "catch" ? CMD_CATCH : CMD_TACKLE;
+  if (name == "tackle") {
+    // A later protocol's foul flag; the grammar takes it from any client.
+    cmd->kind = CMD_TACKLE;
+    if (!r.number(&cmd->a)) return false;
+    const char *save = r.pos();
+    std::string onOff;
+    if (r.word(&onOff) && (onOff == "on" || onOff == "off")) cmd->bFlag = onOff == "on";
+    else r.setPos(save);
+    return r.eat(')');
+  }
+  if (name == "turn" || name == "turn_neck" || name == "catch") {
+    cmd->kind = name == "turn" ? CMD_TURN : name == "turn_neck" ? CMD_TURN_NECK : CMD_CATCH;
     return r.number(&cmd->a) && r.eat(')');
   }
   if (name == "kick" || name == "move") {

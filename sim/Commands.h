@@ -11,7 +11,7 @@ enum CommandKind {
 
 // One parsed player command. Which fields hold what depends on the kind:
 //   dash: a = power, b = direction, bFlag = direction given;  turn, turn_neck, catch: a;
-//   kick: a = power, b = direction;  tackle: a;  move: a, b = x, y;  say: text;
+//   kick: a = power, b = direction;  tackle: a, bFlag = a deliberate foul ("on");  move: a, b = x, y;  say: text;
 //   change_view: word = width, bFlag = low quality;  pointto: a, b, or bFlag = off;
 //   attentionto: word = team word, n = unum, or bFlag = off;
 //   ear: bFlag = on, word = side word ("" for both), text = mode word ("" for both);

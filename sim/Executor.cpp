@@ -16,10 +16,11 @@ static bool isBodyCommand(CommandKind k) {
 
 void Executor::execute(Player &p, const Command &cmd, std::vector<std::string> *replies, bool *bye) {
   // One body command per cycle: later ones are dropped without a word.
-  if (isBodyCommand(cmd.kind) && p.bBodyDone) return;
+  if (isBodyCommand(cmd.kind) && (p.bBodyDone || p.bSentOff)) return;
   switch (cmd.kind) {
     case CMD_DASH:
       m_physics.dash(p, cmd.a, cmd.b, cmd.bFlag);
+      p.iDashTime = m_world.time;
       p.bBodyDone = true;
       break;
     case CMD_TURN:
@@ -42,7 +43,7 @@ void Executor::execute(Player &p, const Command &cmd, std::vector<std::string> *
       p.bBodyDone = true;
       break;
     case CMD_TACKLE:
-      m_physics.tackle(p, cmd.a);
+      m_physics.tackle(p, cmd.a, cmd.bFlag);
       ++p.cTackle;
       p.bBodyDone = true;
       break;

@@ -56,7 +56,7 @@ void appendFullState(const World &world, const Player &me, std::string *out) {
   nums(out, {ball.pos.x, ball.pos.y, ball.vel.x, ball.vel.y});
   *out += ')';
   for (const Player &p : world.players) {
-    if (!p.bConnected) continue;
+    if (!p.onField()) continue;
     *out += " ((p ";
     *out += p.sideLetter();
     *out += ' ';

@@ -106,6 +106,7 @@ void GameLog::writeCycle(const World &world) {
       appendFixed(o, p.dNeck, 1);
       o += ",\"stamina\":";
       appendFixed(o, p.dStamina, 0);
+      if (p.iCard > 0) o += p.iCard == 1 ? ",\"card\":\"yellow\"" : ",\"card\":\"red\"";
       o += ",\"cmds\":[";
       o += m_commands[i];
       o += "]}";
@@ -136,7 +137,7 @@ std::string GameLog::resultLine(const World &world) {
 }
 
 std::string GameLog::summaryJson(const World &world, bool complete, const int *penalties,
-                                 const Traffic *traffic) {
+                                 const Traffic *traffic, double ballSize) {
   std::string o = "{\"result\":";
   std::string line = resultLine(world);
   appendString(o, line.data(), line.size());
@@ -168,6 +169,21 @@ std::string GameLog::summaryJson(const World &world, bool complete, const int *p
     o += ']';
   }
   if (traffic != nullptr) traffic->appendJson(o, world);
-  o += '}';
+  // What a reader needs to tell whether a kick could reach the ball.
+  o += ",\"ball_size\":";
+  appendFixed(o, ballSize, 3);
+  o += ",\"types\":[";
+  for (std::size_t i = 0; i < world.types.size(); ++i) {
+    const HeteroType &t = world.types[i];
+    if (i > 0) o += ',';
+    o += "{\"id\":";
+    fmt::appendInt(o, t.id);
+    o += ",\"player_size\":";
+    appendFixed(o, t.playerSize, 6);
+    o += ",\"kickable_margin\":";
+    appendFixed(o, t.kickableMargin, 6);
+    o += '}';
+  }
+  o += "]}";
   return o;
 }

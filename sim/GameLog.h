@@ -31,10 +31,11 @@ class GameLog {
   // The result as people read it: "Tarvilo 2 - 1 Rival".
   static std::string resultLine(const World &world);
   // {"result":..., "left":..., "right":..., "score":[l,r], "cycles":T, "registered":[l,r],
-  //  "complete":bool[, "penalties":[l,r]][, "players":[...]]}, registered counting the players who
-  //  were given a number; "players" holds each one's timing figures (Traffic) when traffic is given.
+  //  "complete":bool[, "penalties":[l,r]][, "players":[...]], "ball_size":B, "types":[{"id",
+  //  "player_size", "kickable_margin"}, ...]}, registered counting the players who were given a
+  //  number; "players" holds each one's timing figures (Traffic) when traffic is given.
   static std::string summaryJson(const World &world, bool complete, const int *penalties,
-                                 const Traffic *traffic = nullptr);
+                                 const Traffic *traffic = nullptr, double ballSize = 0.085);
   // Appends s as a JSON string: quotes, backslashes, control and non-ASCII bytes and '<' are
   // escaped, so any client text stays one valid line and can sit inside an HTML script.
   static void appendString(std::string &out, const char *s, std::size_t len);

@@ -129,14 +129,16 @@ bool Physics::catchBall(Player &p, double dir) {
   return true;
 }
 
-void Physics::tackle(Player &p, double power) {
+void Physics::tackle(Player &p, double power, bool foul) {
   p.iTackleCycles = m_s.tackleCycles;
+  // A foul the referee calls stops the play before the tackle can reach the ball.
+  if (m_referee.onTackle(p, foul)) return;
   Ball &ball = m_world.ball;
   Vec2 rel = (ball.pos - p.pos).rotatedBy(-p.dBody);
   double reach = rel.x > 0.0 ? m_s.tackleDist : m_s.tackleBackDist;
   if (reach <= 0.0 || m_s.tackleWidth <= 0.0) return;
-  double fail = std::pow(std::fabs(rel.x) / reach, m_s.tackleExponent) +
-                std::pow(std::fabs(rel.y) / m_s.tackleWidth, m_s.tackleExponent);
+  const double exponent = foul ? m_s.foulExponent : m_s.tackleExponent;
+  double fail = std::pow(std::fabs(rel.x) / reach, exponent) + std::pow(std::fabs(rel.y) / m_s.tackleWidth, exponent);
   if (fail >= 1.0 || !m_rng.chance(1.0 - fail)) return;
   if (ballLocked(m_world.playMode)) return;
   double P = clampTo(power, -Settings::kMaxBackTacklePower, Settings::kMaxTacklePower);
@@ -270,7 +272,7 @@ void Physics::placeHeldBall() {
   Ball &b = m_world.ball;
   if (b.iHolder < 0) return;
   const Player &g = m_world.players[b.iHolder];
-  if (!g.bConnected) {
+  if (!g.onField()) {
     b.iHolder = -1;
     return;
   }
@@ -304,16 +306,16 @@ void Physics::resolveCollisions(bool changeVelocity) {
     };
     for (int i = 0; i < World::kMaxPlayers; ++i) {
       Player &p = m_world.players[i];
-      if (!p.bConnected || ball.iHolder == i) continue;
+      if (!p.onField() || ball.iHolder == i) continue;
       double minDist = m_s.ballSize + p.type.playerSize;
       if ((p.pos - ball.pos).length() < minDist) pushApart(i, p.pos, kBallIndex, ball.pos, minDist, playOn);
     }
     for (int i = 0; i < World::kMaxPlayers; ++i) {
       Player &a = m_world.players[i];
-      if (!a.bConnected) continue;
+      if (!a.onField()) continue;
       for (int j = i + 1; j < World::kMaxPlayers; ++j) {
         Player &b = m_world.players[j];
-        if (!b.bConnected) continue;
+        if (!b.onField()) continue;
         double minDist = a.type.playerSize + b.type.playerSize;
         if ((a.pos - b.pos).length() < minDist) pushApart(i, a.pos, j, b.pos, minDist, true);
       }
@@ -348,7 +350,8 @@ void Physics::step() {
     if (!p.bConnected) continue;
     if (p.bDashPending) applyDash(p);
     if (p.iTackleCycles > 0) --p.iTackleCycles;
-    p.bBodyDone = p.iTackleCycles > 0;
+    if (p.iFoulCycles > 0) --p.iFoulCycles;
+    p.bBodyDone = p.iTackleCycles > 0 || p.iFoulCycles > 0;
     p.bNeckDone = false;
     p.bDone = false;
     if (p.iArmMovable > 0) --p.iArmMovable;
@@ -371,7 +374,7 @@ void Physics::step() {
     int order[World::kMaxPlayers + 1];
     int n = 0;
     for (int i = 0; i < World::kMaxPlayers; ++i)
-      if (m_world.players[i].bConnected) order[n++] = i;
+      if (m_world.players[i].onField()) order[n++] = i;
     order[n++] = kBallIndex;
     for (int i = n - 1; i > 0; --i) std::swap(order[i], order[m_rng.next() % static_cast<unsigned>(i + 1)]);
     for (int k = 0; k < n; ++k) {

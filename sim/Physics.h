@@ -25,7 +25,8 @@ class Physics {
   // Each returns whether the command counts (kick: had an effect; catch: ball in the area).
   bool kick(Player &p, double power, double dir);
   bool catchBall(Player &p, double dir);
-  void tackle(Player &p, double power);
+  // foul: the tackler means a foul (a later protocol's flag): likelier to reach the ball.
+  void tackle(Player &p, double power, bool foul = false);
   MoveResult move(Player &p, double x, double y);
 
   // Start values of stamina, effort, recovery and hearing (connection, new half, new type).

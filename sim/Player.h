@@ -32,6 +32,10 @@ struct Player {
   bool bDone = false;          // synchronous mode: (done) received since the last step
 
   int iTackleCycles = 0;       // freeze left after a tackle
+  int iFoulCycles = 0;         // freeze left after an opponent's foul tackle knocked him down
+  int iDashTime = -1000;       // the cycle of his last dash command
+  int iCard = 0;               // 0 none, 1 yellow, 2 red
+  bool bSentOff = false;       // red card: off the field for the rest of the match
   int iCatchBan = 0;
   int iGoalieMoves = 0;        // moves used while holding the ball
 
@@ -55,5 +59,7 @@ struct Player {
   bool bEarPartial[2] = {false, false};
 
   char sideLetter() const { return iSide == 0 ? 'l' : 'r'; }
+  // Connected and not sent off: moves, is seen, plays the ball and counts for the referee.
+  bool onField() const { return bConnected && !bSentOff; }
   double headDir() const { return dBody + dNeck; }
 };

@@ -121,6 +121,8 @@ void Referee::onKick(const Player &p) {
     setPlayMode(sided(PM_FREE_KICK_FAULT_L, p.iSide));
     return;
   }
+  // Once another player has played the ball, the taker may play it as often as he likes.
+  if (pm == PM_PLAY_ON && idx != m_iTaker) m_iTaker = -1;
   if (isGoalKick(pm) && p.iSide != sideOfMode(pm)) {
     // An opponent played the ball before it left the area: the goal kick is taken again.
     placeBall(m_restartBall);
@@ -147,7 +149,7 @@ void Referee::markOffside(const Player &kicker) {
   const double dir = kicker.iSide == 0 ? 1.0 : -1.0;
   double first = -1e9, second = -1e9;
   for (const Player &o : m_world.players) {
-    if (!o.bConnected || o.iSide == kicker.iSide) continue;
+    if (!o.onField() || o.iSide == kicker.iSide) continue;
     double x = dir * o.pos.x;
     if (x > first) {
       second = first;
@@ -159,7 +161,7 @@ void Referee::markOffside(const Player &kicker) {
   double line = std::max({dir * m_world.ball.pos.x, second, 0.0});
   for (int i = 0; i < World::kMaxPlayers; ++i) {
     const Player &t = m_world.players[i];
-    if (!t.bConnected || t.iSide != kicker.iSide || &t == &kicker) continue;
+    if (!t.onField() || t.iSide != kicker.iSide || &t == &kicker) continue;
     if (dir * t.pos.x > line) {
       m_bOffside[i] = true;
       m_offsidePoint[i] = Vec2(dir * line, t.pos.y);
@@ -215,6 +217,71 @@ bool Referee::isBackPass(const Player &goalie) const {
   return true;
 }
 
+// ---- fouls ----------------------------------------------------------------------------------
+
+bool Referee::onTackle(const Player &tackler, bool foul) {
+  const PlayMode pm = m_world.playMode;
+  if (m_bPenalties || ballLocked(pm) || pm == PM_BEFORE_KICK_OFF) return false;
+  Player *victim = foulVictim(tackler);
+  if (victim == nullptr) return false;
+  // Knocked down whether or not the referee sees it.
+  victim->iFoulCycles = m_settings.foulCycles;
+  victim->bBodyDone = true;
+  if (!m_rng.chance(m_settings.foulDetectProbability)) return false;
+  const int side = tackler.iSide;
+  Vec2 spot = tackler.pos;
+  spot = Vec2(clampTo(spot.x, -kHalfLength, kHalfLength), clampTo(spot.y, -kHalfWidth, kHalfWidth));
+  if (std::fabs(spot.x) > kGoalAreaX && std::fabs(spot.y) <= kGoalAreaY)
+    spot.x = spot.x < 0 ? -kGoalAreaX : kGoalAreaX;
+  placeBall(outOfPenaltyArea(spot, 1 - side));
+  setPlayMode(sided(PM_FOUL_CHARGE_L, side));
+  // Only a foul the tackler meant earns a card; a second yellow card is a red one.
+  if (foul) giveCard(m_world.players[World::index(side, tackler.iUnum)], m_rng.chance(m_settings.redCardProbability));
+  return true;
+}
+
+Player *Referee::foulVictim(const Player &tackler) {
+  const Vec2 toBall = m_world.ball.pos - tackler.pos;
+  const double ballDist = toBall.length();
+  if (ballDist < 1e-9) return nullptr;
+  const Vec2 along = toBall * (1.0 / ballDist);
+  for (Player &o : m_world.players) {
+    if (!o.onField() || o.iSide == tackler.iSide) continue;
+    if ((m_world.ball.pos - o.pos).length() > o.type.playerSize + m_settings.ballSize + o.type.kickableMargin) continue;
+    if (m_world.time - o.iDashTime > 1) continue;
+    const Vec2 rel = o.pos - tackler.pos;
+    const double ahead = rel.x * along.x + rel.y * along.y;
+    const double aside = std::fabs(rel.x * along.y - rel.y * along.x);
+    if (ahead < 0.0 || rel.length() > ballDist || aside > tackler.type.playerSize + o.type.playerSize) continue;
+    double facing = std::fabs(std::remainder(o.dBody - toBall.dirDeg(), 360.0));
+    if (facing > 90.0) continue;
+    return &o;
+  }
+  return nullptr;
+}
+
+void Referee::giveCard(Player &p, bool red) {
+  const std::string who = std::string(1, p.sideLetter()) + "_" + std::to_string(p.iUnum);
+  if (!red && p.iCard == 0) {
+    p.iCard = 1;
+    announce("yellow_card_" + who);
+    return;
+  }
+  p.iCard = 2;
+  announce("red_card_" + who);
+  sendOff(p);
+}
+
+void Referee::sendOff(Player &p) {
+  p.bSentOff = true;
+  p.iFoulCycles = p.iTackleCycles = 0;
+  p.bDashPending = false;
+  if (m_world.ball.iHolder == World::index(p.iSide, p.iUnum)) m_world.ball.iHolder = -1;
+  // Beyond the touch line on his own half, where nobody plays.
+  p.pos = Vec2((p.iSide == 0 ? -1.0 : 1.0) * 3.0 * p.iUnum, -(kHalfWidth + 5.0));
+  p.vel = p.accel = Vec2();
+}
+
 // ---- the step -------------------------------------------------------------------------------
 
 void Referee::startHalf() {
@@ -256,7 +323,7 @@ void Referee::afterStep() {
 
   // Nobody strays further than 5 m outside the field.
   for (Player &p : m_world.players) {
-    if (!p.bConnected) continue;
+    if (!p.onField()) continue;
     p.pos.x = clampTo(p.pos.x, -kHalfLength - 5.0, kHalfLength + 5.0);
     p.pos.y = clampTo(p.pos.y, -kHalfWidth - 5.0, kHalfWidth + 5.0);
   }
@@ -380,8 +447,12 @@ void Referee::restartAfterPause() {
   const PlayMode pm = m_world.playMode;
   const int other = 1 - sideOfMode(pm);
   placeBall(m_world.ball.pos);
-  if (pm == PM_BACK_PASS_L || pm == PM_BACK_PASS_R) setPlayMode(sided(PM_INDIRECT_FREE_KICK_L, other));
-  else setPlayMode(sided(PM_FREE_KICK_L, other));
+  const bool foul = pm == PM_FOUL_CHARGE_L || pm == PM_FOUL_CHARGE_R || pm == PM_FOUL_PUSH_L || pm == PM_FOUL_PUSH_R;
+  // A foul in the fouling team's own penalty area gives an indirect free kick.
+  if (pm == PM_BACK_PASS_L || pm == PM_BACK_PASS_R || (foul && inPenaltyArea(m_world.ball.pos, 1 - other)))
+    setPlayMode(sided(PM_INDIRECT_FREE_KICK_L, other));
+  else
+    setPlayMode(sided(PM_FREE_KICK_L, other));
 }
 
 void Referee::startHalfPause() {
@@ -424,7 +495,7 @@ void Referee::keepAway(bool atChange) {
 
 void Referee::keepOutOfCircle(int side, const Vec2 &centre, double distance) {
   for (Player &p : m_world.players) {
-    if (!p.bConnected || p.iSide != side) continue;
+    if (!p.onField() || p.iSide != side) continue;
     const double radius = distance + p.type.playerSize;
     Vec2 d = p.pos - centre;
     double len = d.length();
@@ -438,7 +509,7 @@ void Referee::keepOutOfCircle(int side, const Vec2 &centre, double distance) {
 void Referee::keepOutOfPenaltyArea(int areaSide) {
   const double sx = areaSide == 0 ? -1.0 : 1.0;
   for (Player &p : m_world.players) {
-    if (!p.bConnected || p.iSide == areaSide || !inPenaltyArea(p.pos, areaSide)) continue;
+    if (!p.onField() || p.iSide == areaSide || !inPenaltyArea(p.pos, areaSide)) continue;
     const double size = p.type.playerSize;
     double toFront = sx * p.pos.x - kPenaltyAreaX;
     double toSide = kPenaltyAreaY - std::fabs(p.pos.y);
@@ -449,7 +520,7 @@ void Referee::keepOutOfPenaltyArea(int areaSide) {
 
 void Referee::ownHalves(bool randomPoint) {
   for (Player &p : m_world.players) {
-    if (!p.bConnected) continue;
+    if (!p.onField()) continue;
     bool wrongHalf = p.iSide == 0 ? p.pos.x > 0.0 : p.pos.x < 0.0;
     if (!wrongHalf) continue;
     const double size = p.type.playerSize;
@@ -552,11 +623,11 @@ int Referee::penaltyTaker(int side) const {
   int n = 0;
   for (int u = World::kTeamSize; u >= 1; --u) {
     const Player &p = m_world.players[World::index(side, u)];
-    if (p.bConnected && !p.bGoalie && u != 1) order[n++] = World::index(side, u);
+    if (p.onField() && !p.bGoalie && u != 1) order[n++] = World::index(side, u);
   }
   for (int u = 1; u <= World::kTeamSize; ++u) {
     const Player &p = m_world.players[World::index(side, u)];
-    if (p.bConnected && (p.bGoalie || u == 1)) order[n++] = World::index(side, u);
+    if (p.onField() && (p.bGoalie || u == 1)) order[n++] = World::index(side, u);
   }
   return n == 0 ? -1 : order[m_iPenKicks[side] % n];
 }
@@ -571,12 +642,12 @@ void Referee::penaltySetup() {
   int keeper = -1;
   for (int u = 1; u <= World::kTeamSize; ++u) {
     const Player &p = m_world.players[World::index(1 - side, u)];
-    if (p.bConnected && (p.bGoalie || (keeper < 0 && u == 1))) keeper = World::index(1 - side, u);
+    if (p.onField() && (p.bGoalie || (keeper < 0 && u == 1))) keeper = World::index(1 - side, u);
   }
   int k = 0;
   for (int i = 0; i < World::kMaxPlayers; ++i) {
     Player &p = m_world.players[i];
-    if (!p.bConnected) continue;
+    if (!p.onField()) continue;
     p.vel = Vec2();
     if (i == m_iPenTaker) {
       p.pos = spot - Vec2(2.0, 0.0);

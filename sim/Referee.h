@@ -11,8 +11,8 @@ class Settings;
 
 // Holds the rules that change the play mode: the kick-offs and halves, goals, the ball out of
 // play, the restarts and their keep-away distance, the goalie's catch with catch fault and back
-// pass, offside, the free-kick fault, drop balls and, when asked for, a penalty shoot-out after
-// normal time. The server sends its announcements at once, so they are queued here and flushed
+// pass, offside, the free-kick fault, tackle fouls with their cards, drop balls and, when asked
+// for, a penalty shoot-out after normal time. The server sends its announcements at once, so they are queued here and flushed
 // by the server right after the event that caused them.
 //
 // Everything runs on the simulation thread. Physics calls beforeStep() and afterStep() around
@@ -45,6 +45,9 @@ class Referee {
   void onKick(const Player &p);
   // A successful goalie catch.
   void onCatch(const Player &p);
+  // A tackle attempted, before it can reach the ball; foul: the tackler says he means a foul.
+  // True when the referee calls a foul, which stops the play.
+  bool onTackle(const Player &tackler, bool foul);
   // Called at the start of every step, before anything moves.
   void beforeStep();
   // Called once per step, after the motion and the clock.
@@ -91,6 +94,11 @@ class Referee {
   Vec2 outOfPenaltyArea(const Vec2 &pos, int side) const;
   bool inPenaltyArea(const Vec2 &pos, int side) const;
   bool isBackPass(const Player &goalie) const;
+  // The opponent a tackle would knock down: one who can kick the ball, dashed just now, stands
+  // between the tackler and the ball and faces the way the tackler goes for it; null for none.
+  Player *foulVictim(const Player &tackler);
+  void giveCard(Player &p, bool red);
+  void sendOff(Player &p);
 
   void startShootOut();
   void shootOutStep();
@@ -115,7 +123,7 @@ class Referee {
   int m_iBothTeamsSteps = 0;    // steps with both teams on the field, before the first kick-off
   Vec2 m_ballBefore;            // the ball's position at the start of the step
   Kick m_lastKick, m_prevKick;  // the touch history since the mode last left play_on
-  int m_iTaker = -1;            // restart taker, for the free-kick fault
+  int m_iTaker = -1;            // restart taker until another player plays the ball
   int m_iTakerDashes = 0;       // his dash count at the restart kick
   bool m_bIndirect = false;     // an indirect free kick not yet touched by a second player
   bool m_bOffside[World::kMaxPlayers] = {};  // offside candidates and where each stood

@@ -242,7 +242,7 @@ void Server::finishMatch(bool complete) {
   m_bFinished = true;
   const bool shootOut = m_referee.shootOutPlayed();
   const int pens[2] = {m_referee.penaltyScore(0), m_referee.penaltyScore(1)};
-  std::string summary = GameLog::summaryJson(m_world, complete, shootOut ? pens : nullptr, &m_traffic);
+  std::string summary = GameLog::summaryJson(m_world, complete, shootOut ? pens : nullptr, &m_traffic, m_settings.ballSize);
   if (m_gameLog.isOpen()) {
     m_gameLog.writeCycle(m_world);
     m_gameLog.finish(summary);

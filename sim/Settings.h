@@ -56,6 +56,12 @@ class Settings {
   static constexpr double kMaxTacklePower = 100.0, kMaxBackTacklePower = 0.0;
   static constexpr double kTackleRandFactor = 2.0;
   static constexpr double kMinCatchAngle = -90.0, kMaxCatchAngle = 90.0;
+  // Tackle fouls and cards: the real server's values, which it does not send to version-11
+  // clients; members, so that a test can make the referee's chances certain.
+  double foulDetectProbability = 0.5;
+  double foulExponent = 10.0;   // the tackle's exponent when the tackler means a foul
+  int foulCycles = 5;           // the freeze of the player a foul knocked down
+  double redCardProbability = 0.0;
 
  private:
   void refresh();

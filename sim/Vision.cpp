@@ -133,7 +133,7 @@ void Vision::see(const Player &me, std::string *out) {
   // Players: left 1 to 11, then right 1 to 11, never the observer.
   for (int i = 0; i < World::kMaxPlayers; ++i) {
     const Player &o = m_world.players[i];
-    if (!o.bConnected || &o == &me) continue;
+    if (!o.onField() || &o == &me) continue;
     Seen s = measure(me, o.pos);
     double q = fmt::quantizeDist(s.dist, m_s.quantizeStep);
     if (!(std::fabs(s.dir) < half && s.dist < kMaxSeeDist)) {

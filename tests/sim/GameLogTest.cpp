@@ -45,10 +45,14 @@ TEST(GameLogTest, OneLinePerStepWithTheCyclesCommandsAndASummary) {
   for (std::string line; std::getline(in, line);) lines.push_back(line);
   std::remove(path.c_str());
   ASSERT_GE(lines.size(), 12u);
-  EXPECT_EQ(lines.back(),
+  EXPECT_EQ(lines.back().substr(0, lines.back().find(",\"ball_size\":")),
             "{\"result\":\"Tarvilo 0 - 0 (none)\",\"left\":\"Tarvilo\",\"right\":\"\",\"score\":[0,0],\"cycles\":10,"
             "\"registered\":[1,0],\"complete\":true,\"players\":[{\"side\":\"l\",\"unum\":1,\"informed\":10,"
-            "\"answered\":10,\"acted\":1,\"late\":0,\"lost_to\":0,\"lost_from\":0}]}");
+            "\"answered\":10,\"acted\":1,\"late\":0,\"lost_to\":0,\"lost_from\":0}]");
+  // The types' reach closes it, for a reader that judges kicks.
+  EXPECT_NE(lines.back().find(",\"ball_size\":0.085,\"types\":[{\"id\":0,\"player_size\":0.300000,"
+                              "\"kickable_margin\":0.700000},{\"id\":1,"),
+            std::string::npos);
   const std::string &last = lines[lines.size() - 2];
   EXPECT_NE(last.find("\"cycle\":10,\"mode\":\"time_over\""), std::string::npos) << last;
   bool turnSeen = false;

@@ -1,6 +1,7 @@
 // The referee's rules, each set up through the scenario control and played out step by step.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -230,20 +231,203 @@ TEST(RefereeTest, OffsideWhenTheCandidatePlaysTheBall) {
   EXPECT_FALSE(has(off.words(), "offside_l")) << "use_offside off";
 }
 
-TEST(RefereeTest, FreeKickFaultWhenTheTakerPlaysItTwice) {
+TEST(RefereeTest, FreeKickFaultAfterEverySetPiece) {
+  enum Between { NOTHING, MATE_PLAYS_IT, NO_DASH };
+  struct Case {
+    const char *what;
+    const char *mode;     // the restart, or "" for the goalie's free kick after a catch
+    double bx, by;        // the ball
+    double tx, ty, body;  // the taker
+    Between between;      // what happens between the taker's touches
+    bool fault;
+  };
+  const Case cases[] = {
+      {"kick-off", "kick_off_l", 0, 0, -0.5, 0, 0, NOTHING, true},
+      {"free kick", "free_kick_l", 10, 5, 9.5, 5, 0, NOTHING, true},
+      {"indirect free kick", "indirect_free_kick_l", 20, -5, 19.5, -5, 0, NOTHING, true},
+      {"kick-in", "kick_in_l", 10, -34, 10, -34.5, 90, NOTHING, true},
+      {"corner kick", "corner_kick_l", 51.5, 33, 52, 33, 180, NOTHING, true},
+      {"goal kick", "goal_kick_l", -47, 9.16, -47.5, 9.16, 0, NOTHING, true},
+      {"goalie's free kick", "", -44.2, 0, -45, 0, 0, NOTHING, true},
+      {"a team-mate played it in between", "kick_off_l", 0, 0, -0.5, 0, 0, MATE_PLAYS_IT, false},
+      {"no dash since the restart", "free_kick_l", 10, 5, 9.5, 5, 0, NO_DASH, false},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    RefereeSim sim;
+    const bool goalie = c.mode[0] == '\0';
+    Player &taker = sim.add(0, goalie ? 1 : 9, c.tx, c.ty, c.body, goalie);
+    Player &mate = sim.add(0, 6, -20, 20);
+    sim.add(1, 7, 30, -20);
+    if (goalie) {
+      sim.world.ball.pos = Vec2(c.bx, c.by);
+      sim.run(taker, "(catch 0)");
+      ASSERT_EQ(sim.world.playMode, PM_FREE_KICK_L);
+      sim.steps(1);
+    } else {
+      sim.setUp("now ball " + std::to_string(c.bx) + " " + std::to_string(c.by) + "\nnow play_mode " + c.mode + "\n");
+    }
+    sim.words();
+    sim.run(taker, "(kick 100 0)");
+    sim.steps(1);
+    ASSERT_TRUE(sim.stepUntil(PM_PLAY_ON, 20)) << playModeWord(sim.world.playMode);
+    if (c.between == MATE_PLAYS_IT) {
+      sim.world.ball.pos = mate.pos + Vec2(0.5, 0);
+      sim.run(mate, "(kick 20 0)");
+      sim.steps(1);
+      // The taker may now dribble: touch, dash, touch.
+      sim.world.ball.pos = taker.pos + Vec2::polar(0.5, taker.dBody);
+      sim.run(taker, "(kick 10 0)");
+      sim.steps(1);
+    }
+    if (c.between != NO_DASH) sim.run(taker, "(dash 100)");
+    sim.steps(1);
+    sim.words();
+    sim.world.ball.pos = taker.pos + Vec2::polar(0.5, taker.dBody);
+    sim.world.ball.vel = Vec2();
+    sim.run(taker, "(kick 20 0)");
+    if (!c.fault) {
+      EXPECT_EQ(sim.words(), std::vector<std::string>{});
+      EXPECT_EQ(sim.world.playMode, PM_PLAY_ON);
+      continue;
+    }
+    EXPECT_EQ(sim.words(), std::vector<std::string>{"free_kick_fault_l"});
+    // Out of the taker's penalty area, which the ball's radius (0.085) widens.
+    EXPECT_TRUE(sim.world.ball.pos.x > -35.915 || std::fabs(sim.world.ball.pos.y) > 20.245) << sim.world.ball.pos.x;
+    EXPECT_EQ(sim.steps(30), std::vector<std::string>{"free_kick_r"});
+  }
+}
+
+TEST(RefereeTest, CatchFaultAndBackPass) {
+  enum Last { NOBODY, MATE, OPPONENT, OPPONENT_THEN_GOALIE, MATE_SAME_CYCLE };
+  struct Case {
+    const char *what;
+    double bx, by;  // the ball when the goalie catches it; he stands 0.8 m behind it
+    Last last;      // who played the ball before
+    std::vector<std::string> words;
+    PlayMode restart;  // after the pause (free_kick_l for a good catch: no pause)
+  };
+  const Case cases[] = {
+      {"inside the area", -40, 0, NOBODY, {"goalie_catch_ball_l", "free_kick_l"}, PM_FREE_KICK_L},
+      {"on the front line grown by the ball", -35.92, 0, NOBODY, {"goalie_catch_ball_l", "free_kick_l"}, PM_FREE_KICK_L},
+      {"just in front of the area", -35.9, 0, NOBODY, {"goalie_catch_ball_l", "catch_fault_l"}, PM_FREE_KICK_R},
+      {"beside the area", -40, 20.3, NOBODY, {"goalie_catch_ball_l", "catch_fault_l"}, PM_FREE_KICK_R},
+      {"a team-mate's kick", -44, 0, MATE, {"goalie_catch_ball_l", "back_pass_l"}, PM_INDIRECT_FREE_KICK_R},
+      {"a team-mate's kick out of the area", -30, 0, MATE, {"goalie_catch_ball_l", "catch_fault_l"}, PM_FREE_KICK_R},
+      {"an opponent's shot", -44, 0, OPPONENT, {"goalie_catch_ball_l", "free_kick_l"}, PM_FREE_KICK_L},
+      {"his own touch of an opponent's shot", -44, 0, OPPONENT_THEN_GOALIE, {"goalie_catch_ball_l", "free_kick_l"},
+       PM_FREE_KICK_L},
+      {"nobody's kick but a team-mate's, in the same cycle", -44, 0, MATE_SAME_CYCLE,
+       {"goalie_catch_ball_l", "free_kick_l"}, PM_FREE_KICK_L},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    RefereeSim sim;
+    Player &g = sim.add(0, 1, c.bx - 0.8, c.by, 0, true);
+    Player &mate = sim.add(0, 4, c.bx + 5, c.by + 3, 180);
+    Player &opp = sim.add(1, 9, c.bx + 5, c.by - 3, 180);
+    auto touch = [&](Player &p) {
+      sim.world.ball.pos = p.pos + Vec2(-0.5, 0);
+      sim.run(p, "(kick 10 180)");
+    };
+    if (c.last == MATE || c.last == MATE_SAME_CYCLE) touch(mate);
+    if (c.last == OPPONENT || c.last == OPPONENT_THEN_GOALIE) touch(opp);
+    if (c.last != MATE_SAME_CYCLE) sim.steps(1);
+    if (c.last == OPPONENT_THEN_GOALIE) {
+      sim.world.ball.pos = g.pos + Vec2(0.5, 0);
+      sim.run(g, "(kick 5 0)");
+      sim.steps(1);
+    }
+    sim.words();
+    g.pos = Vec2(c.bx - 0.8, c.by);
+    g.dBody = g.dBodyPending = 0;
+    sim.world.ball.pos = Vec2(c.bx, c.by);
+    sim.world.ball.vel = Vec2();
+    sim.run(g, "(catch 0)");
+    EXPECT_EQ(sim.words(), c.words);
+    if (c.restart != PM_FREE_KICK_L) {
+      EXPECT_TRUE(sim.stepUntil(c.restart, 30)) << playModeWord(sim.world.playMode);
+    }
+    EXPECT_EQ(sim.world.playMode, c.restart) << playModeWord(sim.world.playMode);
+  }
+}
+
+TEST(RefereeTest, TackleFoulsAndCards) {
+  // The tackler goes for the ball from behind an opponent who dribbles it away from him.
+  struct Case {
+    const char *what;
+    int side;              // the tackler's
+    double x;              // the tackler stands at (x, 0); the others follow towards his own goal
+    bool victimDashed;
+    double victimBody;     // relative to the tackler's way to the ball
+    const char *tackle;
+    double detect, red;    // foul_detect_probability, red_card_probability
+    int card;              // the tackler's card before
+    std::vector<std::string> words;
+    bool knockedDown;
+    PlayMode restart;      // after the pause; play_on for no foul
+  };
+  const Case cases[] = {
+      {"a foul seen", 1, 0, true, 0, "(tackle 100)", 1, 0, 0, {"foul_charge_r"}, true, PM_FREE_KICK_L},
+      {"a foul not seen", 1, 0, true, 0, "(tackle 100)", 0, 0, 0, {}, true, PM_PLAY_ON},
+      {"the opponent did not dash", 1, 0, false, 0, "(tackle 100)", 1, 0, 0, {}, false, PM_PLAY_ON},
+      {"the opponent faces the tackler", 1, 0, true, 180, "(tackle 100)", 1, 0, 0, {}, false, PM_PLAY_ON},
+      {"a foul meant: yellow card", 1, 0, true, 0, "(tackle 100 on)", 1, 0, 0, {"foul_charge_r", "yellow_card_r_9"},
+       true, PM_FREE_KICK_L},
+      {"a second yellow card is red", 1, 0, true, 0, "(tackle 100 on)", 1, 0, 1, {"foul_charge_r", "red_card_r_9"},
+       true, PM_FREE_KICK_L},
+      {"a red card at once", 1, 0, true, 0, "(tackle 100 on)", 1, 1, 0, {"foul_charge_r", "red_card_r_9"}, true,
+       PM_FREE_KICK_L},
+      {"in the tackler's own penalty area", 0, -40, true, 0, "(tackle 100)", 1, 0, 0, {"foul_charge_l"}, true,
+       PM_INDIRECT_FREE_KICK_R},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    RefereeSim sim;
+    sim.settings.foulDetectProbability = c.detect;
+    sim.settings.redCardProbability = c.red;
+    const double way = c.side == 1 ? -1.0 : 1.0;  // along x, from the tackler to the ball
+    const double wayDeg = c.side == 1 ? 180.0 : 0.0;
+    Player &tackler = sim.add(c.side, 9, c.x, 0, wayDeg);
+    tackler.iCard = c.card;
+    Player &victim = sim.add(1 - c.side, 7, c.x + way * 0.9, 0.2, wayDeg + c.victimBody);
+    sim.world.ball.pos = Vec2(c.x + way * 1.5, 0);
+    if (c.victimDashed) sim.run(victim, "(dash 20)");
+    sim.run(tackler, c.tackle);
+    EXPECT_EQ(sim.words(), c.words);
+    EXPECT_EQ(victim.iFoulCycles > 0, c.knockedDown);
+    if (c.restart == PM_PLAY_ON) continue;
+    EXPECT_NEAR(sim.world.ball.pos.x, c.x, 1e-9) << "the ball where the tackler stood";
+    EXPECT_TRUE(sim.stepUntil(c.restart, 31)) << playModeWord(sim.world.playMode);
+    EXPECT_EQ(sim.steps(0), std::vector<std::string>{playModeWord(c.restart)});
+    if (c.words.size() > 1 && c.words[1].rfind("red_card", 0) == 0) {
+      EXPECT_TRUE(tackler.bSentOff);
+      EXPECT_GT(std::fabs(tackler.pos.y), 34.0) << "off the field";
+      const Vec2 before = tackler.pos;
+      sim.run(tackler, "(dash 100)");
+      sim.steps(2);
+      EXPECT_EQ(tackler.pos.x, before.x) << "his commands no longer act";
+    }
+  }
+}
+
+TEST(RefereeTest, KnockedDownPlayerCannotActForFoulCycles) {
   RefereeSim sim;
-  Player &taker = sim.add(0, 7, -0.5, 0);
-  sim.add(1, 7, 20, 0);
-  sim.setUp("now ball 0 0\nnow play_mode free_kick_l\n");
-  sim.words();
-  sim.run(taker, "(kick 20 0)");
-  EXPECT_EQ(sim.steps(1), std::vector<std::string>{"play_on"});
-  sim.run(taker, "(dash 100)");
-  sim.steps(1);
-  sim.world.ball.pos = taker.pos + Vec2(0.5, 0);
-  sim.run(taker, "(kick 20 0)");
-  EXPECT_EQ(sim.words(), std::vector<std::string>{"free_kick_fault_l"});
-  EXPECT_EQ(sim.steps(30), std::vector<std::string>{"free_kick_r"});
+  sim.settings.foulDetectProbability = 0.0;
+  Player &tackler = sim.add(1, 9, 0, 0, 180);
+  Player &victim = sim.add(0, 7, -0.9, 0.2, 180);
+  sim.world.ball.pos = Vec2(-1.5, 0);
+  sim.run(victim, "(dash 20)");
+  sim.run(tackler, "(tackle 100)");
+  for (int i = 0; i < sim.settings.foulCycles; ++i) {
+    const int turns = victim.cTurn;
+    sim.run(victim, "(turn 30)");
+    EXPECT_EQ(victim.cTurn, turns) << "step " << i;
+    sim.steps(1);
+  }
+  const int turns = victim.cTurn;
+  sim.run(victim, "(turn 30)");
+  EXPECT_EQ(victim.cTurn, turns + 1) << "up again";
 }
 
 TEST(RefereeTest, HalvesAndTimeOver) {

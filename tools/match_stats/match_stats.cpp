@@ -267,7 +267,13 @@ class MatchStats {
   }
 
   void cards(const ReplayFrame &prev, const ReplayFrame &f) {
+    const bool bFoulCalled = mode(f).rfind("foul_", 0) == 0 && prev.iMode != f.iMode;
     for (int k = 0; k < ReplayFrame::kSlots; ++k) {
+      // The server's log may show a player sent off only as one no longer in the game.
+      if (bFoulCalled && prev.players[k].bPresent && !f.players[k].bPresent && prev.players[k].iCard != kRedCard) {
+        m_teams[teamOf(k)].counts[RED_CARDS]++;
+        continue;
+      }
       const int iBefore = prev.players[k].iCard, iNow = f.players[k].iCard;
       if (iNow <= iBefore) continue;
       TeamStats &t = m_teams[teamOf(k)];
