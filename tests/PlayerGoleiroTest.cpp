@@ -53,10 +53,19 @@ namespace {
 
 SoccerCommand standStill(ScenarioAgent &) { return SoccerCommand(CMD_ILLEGAL); }
 
-// A team-mate's pass back to the keeper at (-50, 0), once he has the ball at his feet.
+// A team-mate's one pass back towards the goal, once he has the ball at his feet.
 SoccerCommand passBackToTheKeeper(ScenarioAgent &a) {
+  for (const auto &cmd : a.commands)
+    if (cmd.second.commandType == CMD_KICK) return SoccerCommand(CMD_ILLEGAL);
   if (!a.wm->isBallKickable()) return SoccerCommand(CMD_ILLEGAL);
   return a.player->kickTo(VecPosition(-50, 0), 0.6);
+}
+
+// An opponent (right side) that shoots at our goal, at (-50, -5) in our coordinates, whenever he
+// has the ball at his feet.
+SoccerCommand shootAtTheirGoal(ScenarioAgent &a) {
+  if (!a.wm->isBallKickable()) return SoccerCommand(CMD_ILLEGAL);
+  return a.player->kickTo(VecPosition(50, 5), 1.5);
 }
 
 bool isCatch(const std::string &strMode) {
@@ -121,7 +130,7 @@ TEST(PlayerGoleiroTest, KeeperPlaysTheBallNearHisGoalWithinTheRules) {
       // The ball has passed the keeper, rolling slowly into the goal; a team-mate nearer to it
       // stands and watches. The keeper goes back and plays it.
       {"slow ball between him and the goal line",
-       "0 ball -44 2 -0.7 -0.1\n0 player l 1 -41.5 4 0 0 -90\n0 player l 2 -46 0.5 0 0 90\n"
+       "0 ball -44 2 -0.7 -0.1\n0 player l 1 -41.5 4 0 0 -135\n0 player l 2 -46 0.5 0 0 90\n"
        "0 player r 1 -20 20 0 0 180\n",
        false, 45, false, true, 1000},
       // An opponent by a still ball near the corner of the goal area, then the ball runs along
@@ -131,15 +140,21 @@ TEST(PlayerGoleiroTest, KeeperPlaysTheBallNearHisGoalWithinTheRules) {
        "0 ball -51.5 -19\n0 player l 1 -49 -10.08 0 0 -90\n0 player l 2 -30 10 0 0 0\n"
        "0 player r 1 -50.3 -20.3 0 0 60\n25 ball -51.5 -19 0 2.2\n",
        false, 50, false, true, 7.01},
-      // A team-mate passes the ball back to him: a catch would be a back pass, so he kicks it.
+      // A team-mate passes the ball back to him, in play or from our free kick: a catch would be
+      // a back pass, so he kicks it.
       {"back pass in play",
-       "0 ball -37.6 0\n0 player l 1 -46 0 0 0 0\n0 player l 2 -37 0 0 0 180\n"
+       "0 ball -28.6 5.9\n0 player l 1 -44 2 0 0 0\n0 player l 2 -28 6 0 0 180\n"
        "0 player r 1 -20 20 0 0 180\n",
        true, 60, false, false, 1000},
       {"back pass from our free kick",
-       "0 play_mode free_kick_l\n0 ball -37.6 0\n0 player l 1 -46 0 0 0 0\n"
-       "0 player l 2 -37 0 0 0 180\n0 player r 1 -20 20 0 0 180\n",
+       "0 play_mode free_kick_l\n0 ball -28.6 5.9\n0 player l 1 -44 2 0 0 0\n"
+       "0 player l 2 -28 6 0 0 180\n0 player r 1 -20 20 0 0 180\n",
        true, 60, false, false, 1000},
+      // The same pass, cut out by an opponent who shoots: his touch makes the catch legal.
+      {"back pass played on by an opponent",
+       "0 ball -28.6 5.9\n0 player l 1 -44 2 0 0 0\n0 player l 2 -28 6 0 0 180\n"
+       "0 player r 1 -36 4.4 0 0 0\n",
+       true, 60, true, true, 1000},
       // A slow ball stopping just inside the penalty area, within the margin for the keeper's own
       // position error: no catch, he plays it with his feet.
       {"at the edge of the penalty area, inside",
@@ -171,7 +186,7 @@ TEST(PlayerGoleiroTest, KeeperPlaysTheBallNearHisGoalWithinTheRules) {
       sim.addAgent(4).setSkill(passBackToTheKeeper, 10);
     else
       sim.addAgent(4).setSkill(standStill);
-    sim.addAgent(9, "Rival").setSkill(standStill);
+    sim.addAgent(9, "Rival").setSkill(c.bMatePasses && c.bMustCatch ? shootAtTheirGoal : standStill);
     bool bPlayOn = false;
     sim.run(c.iLastCycle, [&](const LogCycle &cyc) {
       bPlayOn = bPlayOn || cyc.strMode == "play_on";
