@@ -212,7 +212,7 @@ SoccerCommand Player::goleiro() {
       timeTentativa = WM->getCurrentTime();
     } else if (WM->isBallKickable()) {
       soc = kickTo(VecPosition(0, 2 * posAgent.getY()), 2.0);
-    } else if (!bAgarrarProibido && bAoAlcance) {
+    } else if (!bAgarrarProibido && !bAgarrarBanido && bAoAlcance) {
       // In reach but beside or behind the body, where the catch cannot turn: face it first.
       soc = turnBodyToObject(OBJECT_BALL);
     } else {
@@ -220,12 +220,16 @@ SoccerCommand Player::goleiro() {
       bool bInterceptar = WM->isInOwnPenaltyArea(posIntercept) &&
                           WM->getFastestInSetTo(OBJECT_SET_PLAYERS, OBJECT_BALL) == WM->getAgentObjectType();
       // The ball nearer the goal line than the rectangle: nobody but the keeper is left to stop
-      // it, so he goes for it unless an opponent gets there first, whoever of ours is nearer.
+      // it, so he goes for it whoever of ours is nearer, unless an opponent gets there first or a
+      // team-mate has it at his feet.
       if (!bInterceptar && posGuard.getX() < X_DEEPEST && iCycles >= 0 &&
           WM->isInOwnPenaltyArea(posIntercept)) {
         int iCyclesOpp = 100;
         const ObjectT objOpp = WM->getFastestInSetTo(OBJECT_SET_OPPONENTS, OBJECT_BALL, &iCyclesOpp);
-        bInterceptar = objOpp == OBJECT_ILLEGAL || iCycles <= iCyclesOpp;
+        double dMate = 1000;
+        WM->getClosestInSetTo(OBJECT_SET_TEAMMATES_NO_GOALIE, OBJECT_BALL, &dMate);
+        bInterceptar = (objOpp == OBJECT_ILLEGAL || iCycles <= iCyclesOpp) &&
+                       dMate >= SS->getMaximalKickDist();
       }
       if (bInterceptar) {
         // Where he may not catch the ball he must reach it with his feet.

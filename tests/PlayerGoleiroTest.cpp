@@ -130,7 +130,7 @@ TEST(PlayerGoleiroTest, KeeperPlaysTheBallNearHisGoalWithinTheRules) {
       // The ball has passed the keeper, rolling slowly into the goal; a team-mate nearer to it
       // stands and watches. The keeper goes back and plays it.
       {"slow ball between him and the goal line",
-       "0 ball -44 2 -0.7 -0.1\n0 player l 1 -41.5 4 0 0 -135\n0 player l 2 -46 0.5 0 0 90\n"
+       "0 ball -44 2 -0.7 -0.1\n0 player l 1 -41.5 4 0 0 -135\n0 player l 2 -46 0 0 0 90\n"
        "0 player r 1 -20 20 0 0 180\n",
        false, 45, false, true, 1000},
       // An opponent by a still ball near the corner of the goal area, then the ball runs along
