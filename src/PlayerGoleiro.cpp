@@ -35,12 +35,14 @@ const double CATCH_AREA_MARGIN = 1.0;
 // ball's seen distance and direction: a catch that misses bans the next one for cycles.
 const double CATCH_REACH_MARGIN = 0.1;
 
-// A change of the ball's velocity by more than this (plus the motion noise of its speed) is a
+// A change of the ball's velocity by more than this, plus what the server's blurring of the
+// distance change (1 % of the distance in each view) and the ball's motion noise allow, is a
 // touch by a player. The touch is the nearest player's within TOUCH_REACH (a tackle's reach and a
 // little for the error in where players are believed); a team-mate counts as the nearest unless
 // an opponent stood TEAMMATE_BIAS nearer, since a catch taken for allowed that was a back pass
 // costs an indirect free kick in the penalty area, a clearance taken for needed costs nothing.
-const double TOUCH_SPEED_CHANGE = 0.4;
+const double TOUCH_SPEED_CHANGE = 0.2;
+const double TOUCH_BLUR_PER_METRE = 0.02;
 const double TOUCH_REACH = 2.5;
 const double TEAMMATE_BIAS = 0.3;
 
@@ -92,13 +94,15 @@ class UltimoToque {
       const int iCycles = std::max(1, timeSee - m_timeBola);
       const double dDecay = SS->getBallDecay();
       const VecPosition velPrevista = m_velBola * std::pow(dDecay, iCycles);
-      const double dLimite =
-          TOUCH_SPEED_CHANGE + 2 * SS->getBallRand() * m_velBola.getMagnitude() * iCycles;
+      const double dDist = std::max(m_dDistBola, WM->getRelativeDistance(OBJECT_BALL));
+      const double dLimite = TOUCH_SPEED_CHANGE + TOUCH_BLUR_PER_METRE * dDist +
+                             2 * SS->getBallRand() * m_velBola.getMagnitude() * iCycles;
       if ((velBola - velPrevista).getMagnitude() > dLimite) tocou(WM, iCycles, dDecay);
     }
     m_timeBola = timeSee;
     m_posBola = posBola;
     m_velBola = velBola;
+    m_dDistBola = WM->getRelativeDistance(OBJECT_BALL);
     m_bMeuChute = false;
     return m_bPasseAtras;
   }
@@ -138,6 +142,7 @@ class UltimoToque {
   bool m_bMeuChute = false;
   Time m_timeBola{-1, 0};
   VecPosition m_posBola, m_velBola;
+  double m_dDistBola = 0;
 };
 
 }  // namespace
