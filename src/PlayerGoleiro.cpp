@@ -45,6 +45,8 @@ const double TOUCH_SPEED_CHANGE = 0.2;
 const double TOUCH_BLUR_PER_METRE = 0.02;
 const double TOUCH_REACH = 2.5;
 const double TEAMMATE_BIAS = 0.3;
+// Beyond this many cycles without a view of the ball its old velocity predicts nothing.
+const int MAX_CYCLES_UNSEEN = 5;
 
 bool isInsideOwnPenaltyArea(VecPosition pos, double dMargin) {
   return pos.getX() < X_PENALTY_AREA - dMargin &&
@@ -90,8 +92,8 @@ class UltimoToque {
     const VecPosition velBola = WM->calculateVelocityDynamicObject(OBJECT_BALL);
     // The agent's own kick changes nothing: after an opponent's touch his catch is allowed, after
     // a team-mate's or our restart it is not.
-    if (m_timeBola.getTime() >= 0 && !m_bMeuChute) {
-      const int iCycles = std::max(1, timeSee - m_timeBola);
+    const int iCycles = std::max(1, timeSee - m_timeBola);
+    if (m_timeBola.getTime() >= 0 && !m_bMeuChute && iCycles <= MAX_CYCLES_UNSEEN) {
       const double dDecay = SS->getBallDecay();
       const VecPosition velPrevista = m_velBola * std::pow(dDecay, iCycles);
       const double dDist = std::max(m_dDistBola, WM->getRelativeDistance(OBJECT_BALL));
