@@ -176,8 +176,40 @@ ObjectT WorldModel::iterateObjectNext(int &iIndex, ObjectSetT g, double dConf, b
                         g == OBJECT_SET_PLAYERS || g == OBJECT_SET_TEAMMATES_NO_GOALIE))
     dConf = PS->getPlayerConfThr();
 
+  // Only the span of object types that can belong to the set is walked: the iteration runs
+  // several hundred times a cycle, and most types lie outside any one set.
+  int iLow = 0;
+  int iHigh = -1;
+  switch (g) {
+    case OBJECT_SET_TEAMMATES:
+    case OBJECT_SET_TEAMMATES_NO_GOALIE:
+      iLow = OBJECT_TEAMMATE_1;
+      iHigh = OBJECT_TEAMMATE_11;
+      break;
+    case OBJECT_SET_OPPONENTS:
+      iLow = OBJECT_OPPONENT_1;
+      iHigh = OBJECT_OPPONENT_11;
+      break;
+    case OBJECT_SET_PLAYERS:
+      iLow = OBJECT_TEAMMATE_1;
+      iHigh = OBJECT_OPPONENT_11;
+      break;
+    case OBJECT_SET_FLAGS:
+      iLow = OBJECT_GOAL_L;
+      iHigh = OBJECT_FLAG_C;
+      break;
+    case OBJECT_SET_LINES:
+      iLow = OBJECT_LINE_L;
+      iHigh = OBJECT_LINE_T;
+      break;
+    default:
+      break;
+  }
   int iStep = bForward ? 1 : -1;
-  for (int i = iIndex + iStep; i >= 0 && i < OBJECT_MAX_OBJECTS; i += iStep) {
+  int iFirst = iIndex + iStep;
+  if (bForward && iFirst < iLow) iFirst = iLow;
+  if (!bForward && iFirst > iHigh) iFirst = iHigh;
+  for (int i = iFirst; i >= iLow && i <= iHigh; i += iStep) {
     ObjectT o = static_cast<ObjectT>(i);
     if (!SoccerTypes::isInSet(o, g, objGoalie)) continue;
     // An object of the latest visual message counts as fully confident even when a later
