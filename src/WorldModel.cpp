@@ -921,6 +921,14 @@ bool WorldModel::processRecvThink(bool b) {
   return true;
 }
 
+bool WorldModel::handOverReading() {
+  if (!m_pump) return false;
+  std::lock_guard<std::recursive_mutex> lock(mutex_newInfo);
+  m_bMainReads = true;
+  cond_newInfo.notify_one();
+  return true;
+}
+
 bool WorldModel::waitForNewInformation() {
   std::unique_lock<std::recursive_mutex> lock(mutex_newInfo);
   if (bNewInfo) {
@@ -933,12 +941,29 @@ bool WorldModel::waitForNewInformation() {
   Log.logWithTime(2, "go into conditional wait");
   bool bTimedOut = false;
   while (!bNewInfo) {
+    if (m_bMainReads) {
+      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+          deadline - std::chrono::system_clock::now());
+      if (left.count() <= 0) {
+        bTimedOut = true;
+        break;
+      }
+      // The message handlers take the lock themselves, as they do on the reader thread.
+      lock.unlock();
+      const int iRead = m_pump(static_cast<int>(left.count()));
+      lock.lock();
+      if (iRead < 0) {
+        bTimedOut = !bNewInfo;
+        break;
+      }
+      continue;
+    }
     if (cond_newInfo.wait_until(lock, deadline) == std::cv_status::timeout) {
       bTimedOut = !bNewInfo;
       break;
     }
-    // Woken without news: wait again for the rest of the time.
-    if (!bNewInfo) std::cout << "(WorldModel::waitForNewInformation) failure in loop!!" << std::endl;
+    // Woken without news: wait again for the rest of the time (or read from now on).
+    if (!bNewInfo && !m_bMainReads) std::cout << "(WorldModel::waitForNewInformation) failure in loop!!" << std::endl;
   }
   Log.logWithTime(2, "go out of conditional wait");
   bNewInfo = false;
