@@ -118,13 +118,12 @@ Object *WorldModel::getObjectPtrFromType(ObjectT o) {
 }
 
 const Object *WorldModel::getObjectPtrFromType(ObjectT o) const {
+  // Players first, by their place in the enumeration: the most frequent question of a cycle.
+  if (o >= OBJECT_TEAMMATE_1 && o <= OBJECT_TEAMMATE_11)
+    return o == agentObject.getType() ? &agentObject : &Teammates[o - OBJECT_TEAMMATE_1];
+  if (o >= OBJECT_OPPONENT_1 && o <= OBJECT_OPPONENT_11)
+    return o == agentObject.getType() ? &agentObject : &Opponents[o - OBJECT_OPPONENT_1];
   if (o == OBJECT_ILLEGAL) return nullptr;
-  if (SoccerTypes::isKnownPlayer(o)) {
-    if (o == agentObject.getType()) return &agentObject;
-    int i = SoccerTypes::getIndex(o);
-    if (i < 0 || i >= 11) return nullptr;
-    return SoccerTypes::isTeammate(o) ? &Teammates[i] : &Opponents[i];
-  }
   if (SoccerTypes::isFlag(o)) {
     int i = SoccerTypes::getIndex(o);
     return i >= 0 && i < MAX_FLAGS ? &Flags[i] : nullptr;
