@@ -11,6 +11,7 @@ it is told and on its own seeded random stream, so a replay repeats exactly, wha
 machine's load.
 """
 import gzip
+import resource
 import select
 import socket
 import subprocess
@@ -49,8 +50,18 @@ def replay(player, formations, data_dir, nr, recording):
             thinks += 1
             sent = []
     finally:
-        proc.kill()
-        proc.wait()
+        # Ended politely, an agent run under a profiler still writes its profile.
+        proc.terminate()
+        try:
+            proc.wait(timeout=20)
+        except subprocess.TimeoutExpired:
+            proc.kill()
+            proc.wait()
+    # The agent's processor time (user and system) for the whole replay: a figure of its cost on
+    # the same input every time, for comparing two builds.
+    ru = resource.getrusage(resource.RUSAGE_CHILDREN)
+    sys.stderr.write("player %s: cpu %.3f s (user %.3f, system %.3f) for %d thinks\n"
+                     % (nr, ru.ru_utime + ru.ru_stime, ru.ru_utime, ru.ru_stime, thinks))
 
 
 if __name__ == "__main__":
