@@ -352,7 +352,9 @@ clk_tck="$(getconf CLK_TCK 2>/dev/null || echo 100)"
 record_cost() {
   local pid="$1" name="$2" stat hwm
   stat="$(cat "/proc/$pid/stat" 2>/dev/null)" || return 0
-  hwm="$(sed -n 's/^VmHWM:[[:space:]]*\([0-9]*\) kB/\1/p' "/proc/$pid/status" 2>/dev/null)"
+  # A player may end by itself (its server time-out) between the two reads: no figure then, and
+  # no failed read either, which would end this script with sed's status.
+  hwm="$(sed -n 's/^VmHWM:[[:space:]]*\([0-9]*\) kB/\1/p' "/proc/$pid/status" 2>/dev/null || true)"
   # Fields after the command name in parentheses: utime and stime are the 12th and 13th.
   stat="${stat##*) }"
   read -r -a f <<<"$stat"
