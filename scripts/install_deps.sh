@@ -3,14 +3,15 @@
 # Every script that builds runs it before configuring, so this list is the only one; when nothing
 # is missing it costs one question to dpkg.
 # chromium and python3 serve the test that opens a match replay in a headless browser;
-# libcpp-httplib-dev (found through pkg-config) serves the live page of a match.
+# libcpp-httplib-dev (found through pkg-config) serves the live page of a match; parallel spreads a
+# tournament over several machines.
 #
 #   scripts/install_deps.sh [--dry-run]
 #
 #   --dry-run   name what is missing and the command that would install it; install nothing
 set -euo pipefail
 packages=(cmake g++ ninja-build libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-dev
-  nlohmann-json3-dev libcpp-httplib-dev pkg-config
+  nlohmann-json3-dev libcpp-httplib-dev pkg-config parallel
   chromium python3)
 
 dry_run=0

@@ -7,7 +7,13 @@
 #   scripts/tournament.sh [options] [-- player options]
 #
 #   -n N               number of matches (default 4)
-#   -j J               matches played at once (default 1; one match keeps two cores busy)
+#   -j J               matches played at once (default 1; one match keeps two cores busy); with
+#                      --hosts, on each host
+#   --hosts FILE       spread the matches over the machines of FILE with GNU parallel (its
+#                      --sshloginfile format, one host a line, ":" this machine, "2/host" two
+#                      matches at once there); every host needs the project built at this same
+#                      path; each match's folder comes back here
+#   --build-on-hosts   with --hosts: first configure and build the programs on every host
 #   --idle-rival       the rival is eleven players that stand in a 4-4-2 and never act
 #   --rival-cmd 'CMD'  start the rival with CMD ({host}, {port}, {team} filled in)
 #   --server HOST:PORT play on a running server instead of the built-in simulator (one at a time)
@@ -39,8 +45,10 @@ bdir=""
 match_args=()
 rival_desc="itself"
 server=""
+hosts=""
+build_on_hosts=0
 
-usage() { sed -n '7,28p' "${BASH_SOURCE[0]}" | sed 's/^# \{0,1\}//'; }
+usage() { sed -n '7,/^[^#]/{/^#/p}' "${BASH_SOURCE[0]}" | sed 's/^# \{0,1\}//'; }
 is_number() { [[ "$1" =~ ^[0-9]+$ ]]; }
 need_value() {
   if [ "$2" -lt 2 ]; then
@@ -52,7 +60,7 @@ need_value() {
 while [ $# -gt 0 ]; do
   case "$1" in
     -n | -j | --seed | --out | --half-time | --rival-cmd | --server | --sim-arg | --build-dir | \
-      --formations | --rival-formations)
+      --formations | --rival-formations | --hosts)
       need_value "$1" $#
       case "$1" in
         -n) matches="$2" ;;
@@ -69,11 +77,13 @@ while [ $# -gt 0 ]; do
           match_args+=(--rival-formations "$(cd "$(dirname "$2")" && pwd)/$(basename "$2")")
           rival_desc="itself with the formations of $2"
           ;;
+        --hosts) hosts="$2" ;;
       esac
       shift 2
       ;;
     --idle-rival) match_args+=(--idle-rival); rival_desc="idle 4-4-2"; shift ;;
     --no-build) build=0; shift ;;
+    --build-on-hosts) build_on_hosts=1; shift ;;
     --wait-players) match_args+=(--wait-players); shift ;;
     -h | --help) usage; exit 0 ;;
     --) shift; break ;;
@@ -93,6 +103,21 @@ for v in "$matches" "$jobs" "$seed"; do
 done
 # An outside server hosts one match at a time.
 [ -z "$server" ] || jobs=1
+if [ -n "$hosts" ]; then
+  if [ ! -r "$hosts" ]; then
+    echo "tournament.sh: cannot read the hosts file $hosts" >&2
+    exit 2
+  fi
+  if [ -n "$server" ]; then
+    echo "tournament.sh: --hosts and --server exclude each other" >&2
+    exit 2
+  fi
+  hosts="$(cd "$(dirname "$hosts")" && pwd)/$(basename "$hosts")"
+  command -v parallel >/dev/null || bash "$root/scripts/install_deps.sh"
+elif [ "$build_on_hosts" -eq 1 ]; then
+  echo "tournament.sh: --build-on-hosts needs --hosts" >&2
+  exit 2
+fi
 
 [ -n "$out" ] || out="$root/logs/tournaments/$(date +%Y%m%d-%H%M%S)"
 mkdir -p "$out"
@@ -111,17 +136,41 @@ if [ "$build" -eq 1 ]; then
     tarvilo_idle_team >/dev/null
 fi
 
-echo "Tournament: $matches matches of Tarvilo against $rival_desc, $jobs at a time; output in $out"
+if [ "$build_on_hosts" -eq 1 ]; then
+  echo "Building on every host of $hosts in $bdir"
+  parallel --nonall --sshloginfile "$hosts" \
+    "cd $(printf '%q' "$root") && { [ -f $(printf '%q' "$bdir")/build.ninja ] ||
+      cmake -S . -B $(printf '%q' "$bdir") -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null; } &&
+      cmake --build $(printf '%q' "$bdir") --target tarvilo_sim tarvilo_player tarvilo_replay \
+        tarvilo_match_stats tarvilo_idle_team >/dev/null"
+fi
+
+echo "Tournament: $matches matches of Tarvilo against $rival_desc, $jobs at a time$([ -z "$hosts" ] ||
+  echo " on each host of $hosts"); output in $out"
+
+# The command line of match i, for this machine or another one with the project at this path.
+match_command() {
+  local i="$1"
+  local args=(--no-build --seed "$((seed + i - 1))" --out "$out/match_$i")
+  # Every other match the rival plays from the left.
+  [ $((i % 2)) -eq 1 ] || args+=(--swap-sides)
+  printf '%q ' bash "$root/scripts/match.sh" "${args[@]}" "${match_args[@]+"${match_args[@]}"}" \
+    -- "${player_args[@]+"${player_args[@]}"}"
+}
 
 play_match() {
   local i="$1"
   local dir="$out/match_$i"
-  local args=(--no-build --seed "$((seed + i - 1))" --out "$dir")
-  # Every other match the rival plays from the left.
-  [ $((i % 2)) -eq 1 ] || args+=(--swap-sides)
   local status=0
-  bash "$root/scripts/match.sh" "${args[@]}" "${match_args[@]+"${match_args[@]}"}" -- \
-    "${player_args[@]+"${player_args[@]}"}" >"$dir.out" 2>&1 || status=$?
+  bash -c "$(match_command "$i")" >"$dir.out" 2>&1 || status=$?
+  report_match "$i" "$status"
+}
+
+# The line of match i from its output, and its state for the tables: its exit status, or
+# "crashed" when a player crashed in a match that completed.
+report_match() {
+  local i="$1" status="$2"
+  local dir="$out/match_$i"
   local result
   result="$(grep -E '^[A-Za-z0-9_-]+ [0-9]+ - [0-9]+ [A-Za-z0-9_-]+$' "$dir.out" | tail -n 1 || true)"
   local crashed
@@ -134,16 +183,31 @@ play_match() {
   echo "match $i/$matches (seed $((seed + i - 1))$([ $((i % 2)) -eq 1 ] || echo ', sides swapped')): ${result:-no result} (exit $status, $crashed crashed)"
 }
 
-running=0
-for i in $(seq 1 "$matches"); do
-  play_match "$i" &
-  running=$((running + 1))
-  if [ "$running" -ge "$jobs" ]; then
-    wait -n || true
-    running=$((running - 1))
-  fi
-done
-wait
+if [ -n "$hosts" ]; then
+  # One job a match, on whichever host is free; its folder, output and exit status come back
+  # (on this machine they are already in place).
+  for i in $(seq 1 "$matches"); do
+    q="$(printf '%q' "$out/match_$i")"
+    echo "mkdir -p $(printf '%q' "$out") && { $(match_command "$i") >$q.out 2>&1; echo \$? >$q.exit; }"
+  done | parallel --sshloginfile "$hosts" --jobs "$jobs" --return "$out/match_{#}" \
+    --return "$out/match_{#}.out" --return "$out/match_{#}.exit" >/dev/null || true
+  for i in $(seq 1 "$matches"); do
+    status="$(cat "$out/match_$i.exit" 2>/dev/null || echo 255)"
+    [ -e "$out/match_$i.out" ] || echo "no output came back from the host" >"$out/match_$i.out"
+    report_match "$i" "$status"
+  done
+else
+  running=0
+  for i in $(seq 1 "$matches"); do
+    play_match "$i" &
+    running=$((running + 1))
+    if [ "$running" -ge "$jobs" ]; then
+      wait -n || true
+      running=$((running - 1))
+    fi
+  done
+  wait
+fi
 
 python3 - "$out" "$matches" "$rival_desc" <<'PY'
 import glob, json, math, os, re, sys

@@ -44,5 +44,12 @@ bool Client::send(const std::string &text) const {
   if (m_fd < 0) return false;
   // A client that stopped reading must not stall the match: a full buffer drops the datagram.
   ssize_t n = ::send(m_fd, text.c_str(), text.size() + 1, MSG_DONTWAIT | MSG_NOSIGNAL);
+  if (m_transcript.is_open()) m_transcript << text << '\n' << std::flush;
   return n == static_cast<ssize_t>(text.size() + 1);
+}
+
+bool Client::transcribeTo(const std::string &file) {
+  if (m_transcript.is_open()) return true;
+  m_transcript.open(file, std::ios::app);
+  return m_transcript.is_open();
 }

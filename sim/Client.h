@@ -1,6 +1,7 @@
 #pragma once
 #include <netinet/in.h>
 
+#include <fstream>
 #include <string>
 
 // A player's dedicated UDP socket: bound to a fresh port, connected to the client's address,
@@ -22,8 +23,12 @@ class Client {
 
   // Sends text and its terminating NUL as one datagram.
   bool send(const std::string &text) const;
+  // From now on also writes every datagram sent, one a line, to the file (appended): what this
+  // player was told, to be replayed to an agent later.
+  bool transcribeTo(const std::string &file);
 
  private:
   int m_fd = -1;
   sockaddr_in m_peer{};
+  mutable std::ofstream m_transcript;
 };

@@ -30,6 +30,8 @@ const char *optionsHelp() {
          "  --half-time S        length of a half in seconds of simulated time (default 300)\n"
          "  --penalty-shoot-out  settle a draw after normal time with a penalty shoot-out\n"
          "  --game-log FILE      write one JSON line per step and the result to FILE\n"
+         "  --message-log DIR    write every datagram sent to a player, one a line, to DIR/S_N.txt\n"
+         "                       (S the side, l or r, N the number)\n"
          "  --progress N         print the cycle and the score every N cycles\n"
          "  --exit-at-time-over  end the process when the match is over and print the result\n"
          "  --seed N             seed of the random generator and the player types (default: from the\n"
@@ -114,6 +116,9 @@ bool parseOptions(int argc, const char *const *argv, Options *opt, std::string *
     } else if (std::strcmp(a, "--game-log") == 0) {
       if (!value(&v)) return false;
       opt->gameLog = v;
+    } else if (std::strcmp(a, "--message-log") == 0) {
+      if (!value(&v)) return false;
+      opt->messageLog = v;
     } else if (std::strcmp(a, "--progress") == 0) {
       if (!value(&v)) return false;
       if (!intArg(v, 1, 1000000, &n)) {

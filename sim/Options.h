@@ -17,6 +17,7 @@ struct Options {
   bool bShootOut = false;
   bool bNoHetero = false;               // everybody keeps the default player type
   std::string gameLog;                  // game log file, "" for none
+  std::string messageLog;               // folder for what each player is sent, "" for none
   int progressCycles = 0;               // print cycle and score every N cycles; 0: never
   bool bExitAtTimeOver = false;
   double dDrop = 0.0;                   // chance that the link loses a datagram, either way

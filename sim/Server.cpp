@@ -566,7 +566,13 @@ void Server::reconnectPlayer(const InitRequest &req, const sockaddr_in &from) {
 
 void Server::sendHandshake(int idx, const std::string &reply) {
   // Past the link: a player registers once and nobody repeats a lost answer.
-  const Client &c = m_clients[idx];
+  Client &c = m_clients[idx];
+  if (!m_options.messageLog.empty()) {
+    const Player &p = m_world.players[idx];
+    const std::string file =
+        m_options.messageLog + "/" + p.sideLetter() + "_" + std::to_string(p.iUnum) + ".txt";
+    if (!c.transcribeTo(file)) std::cerr << "(Server) cannot write the message log " << file << "\n";
+  }
   c.send(reply);
   c.send(m_serverParamMsg);
   c.send(m_playerParamMsg);

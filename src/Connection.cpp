@@ -2,6 +2,7 @@
 
 #include <arpa/inet.h>
 #include <netdb.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -72,13 +73,21 @@ void Connection::disconnect() {
 
 bool Connection::isConnected() const { return m_sock.socketfd != -1; }
 
-int Connection::receiveMessage(char *msg, int maxsize) {
+int Connection::waitForMessage(int iTimeoutMs) const {
+  if (!isConnected()) return -1;
+  pollfd p{m_sock.socketfd, POLLIN, 0};
+  const int r = poll(&p, 1, iTimeoutMs);
+  if (r < 0) return errno == EINTR ? 0 : -1;
+  return r > 0 ? 1 : 0;
+}
+
+int Connection::receiveMessage(char *msg, int maxsize, bool bWait) {
   if (maxsize < 0) maxsize = 0;
   msg[0] = '\0';
   if (!isConnected()) return -1;
   struct sockaddr_in serv_addr {};
   socklen_t servlen = sizeof(serv_addr);
-  ssize_t n = recvfrom(m_sock.socketfd, msg, static_cast<size_t>(maxsize), 0,
+  ssize_t n = recvfrom(m_sock.socketfd, msg, static_cast<size_t>(maxsize), bWait ? 0 : MSG_DONTWAIT,
                        reinterpret_cast<struct sockaddr *>(&serv_addr), &servlen);
   if (n < 0) {
     msg[0] = '\0';

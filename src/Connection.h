@@ -27,7 +27,11 @@ class Connection {
 
   // Receives one datagram of at most maxsize bytes into msg (which holds maxsize + 1 bytes) and
   // terminates it. Returns 1 for a non-empty datagram, 0 for an empty one, -1 on an error.
-  int receiveMessage(char *msg, int maxsize);
+  // With bWait false it returns at once, with 0, when nothing is there.
+  int receiveMessage(char *msg, int maxsize, bool bWait = true);
+  // Waits at most iTimeoutMs for a datagram to read: 1 when one is there, 0 after the time,
+  // -1 without a socket or on an error (an interrupted wait counts as the time being up).
+  int waitForMessage(int iTimeoutMs) const;
   // Sends the text and its terminating NUL as one datagram.
   bool sendMessage(const char *msg);
   void show(std::ostream &os) const;

@@ -31,32 +31,55 @@ SenseHandler::SenseHandler(Connection *c, WorldModel *wm, ServerSettings *ss, Pl
   itv = {};
 }
 
+bool SenseHandler::goesOnAfterReceiveError() {
+  // Without a socket there is nothing more to read.
+  if (!connection->isConnected()) return false;
+  // A datagram that reached a closed port earlier (the server not yet up) or an interrupted
+  // call shows up here once; only an error that does not go away ends the reading.
+  int iErrno = errno;
+  Log.log(1, "(SenseHandler::handleMessagesFromServer) receive failed: %s", std::strerror(iErrno));
+  if (++m_iErrorsInRow >= MAX_RECEIVE_ERRORS) {
+    std::cerr << "(SenseHandler::handleMessagesFromServer) " << m_iErrorsInRow
+              << " receive errors in a row, stop reading: " << std::strerror(iErrno) << std::endl;
+    return false;
+  }
+  poll(nullptr, 0, 10);
+  return true;
+}
+
 void SenseHandler::handleMessagesFromServer() {
   char strBuf[MAX_MSG + 1];
-  int iErrorsInRow = 0;
   while (true) {
     strBuf[0] = '\0';
     int iResult = connection->receiveMessage(strBuf, MAX_MSG);
     if (iResult == -1) {
-      // Without a socket there is nothing more to read.
-      if (!connection->isConnected()) return;
-      // A datagram that reached a closed port earlier (the server not yet up) or an interrupted
-      // call shows up here once; only an error that does not go away ends the reading.
-      int iErrno = errno;
-      Log.log(1, "(SenseHandler::handleMessagesFromServer) receive failed: %s",
-              std::strerror(iErrno));
-      if (++iErrorsInRow >= MAX_RECEIVE_ERRORS) {
-        std::cerr << "(SenseHandler::handleMessagesFromServer) " << iErrorsInRow
-                  << " receive errors in a row, stop reading: " << std::strerror(iErrno)
-                  << std::endl;
-        return;
-      }
-      poll(nullptr, 0, 10);
+      if (!goesOnAfterReceiveError()) return;
       continue;
     }
-    iErrorsInRow = 0;
+    m_iErrorsInRow = 0;
     if (strBuf[0] != '\0') analyzeMessage(strBuf);
+    // A synchronous server sends nothing while the agent decides: the main loop can read the
+    // messages itself, which saves waking this thread and then the main loop for each cycle.
+    if (SS->getSynchMode() && WM->handOverReading()) {
+      Log.log(1, "the main loop reads the server messages from now on");
+      return;
+    }
   }
+}
+
+int SenseHandler::readMessage(int iTimeoutMs) {
+  char strBuf[MAX_MSG + 1];
+  int iResult = connection->receiveMessage(strBuf, MAX_MSG, false);
+  if (iResult == 0 && strBuf[0] == '\0') {
+    // Nothing there yet: only now wait, so that a burst of messages costs no more calls.
+    const int iReady = connection->waitForMessage(iTimeoutMs);
+    if (iReady <= 0) return iReady;
+    iResult = connection->receiveMessage(strBuf, MAX_MSG, false);
+  }
+  if (iResult == -1) return goesOnAfterReceiveError() ? 0 : -1;
+  m_iErrorsInRow = 0;
+  if (strBuf[0] != '\0') analyzeMessage(strBuf);
+  return 1;
 }
 
 bool SenseHandler::analyzeMessage(char *strMsg) {

@@ -20,7 +20,12 @@ class SenseHandler {
 
   SenseHandler(Connection *c, WorldModel *wm, ServerSettings *ss, PlayerSettings *ps);
 
+  // The reader thread's loop; it ends without a socket, after too many errors in a row, or once
+  // it has handed the reading over to the main loop (synchronous mode).
   void handleMessagesFromServer();
+  // The main loop's reading: waits at most iTimeoutMs for one message and handles it (1); 0 when
+  // none came in time, -1 when no more can come.
+  int readMessage(int iTimeoutMs);
   bool analyzeMessage(char *strMsg);
   void setTimeSignal();
   int getTimeSignal() const { return iTimeSignal; }
@@ -49,6 +54,8 @@ class SenseHandler {
 
  private:
   bool unknownMessage(const char *strMsg);
+  // Logs a failed receive; false when reading must stop.
+  bool goesOnAfterReceiveError();
   bool fullStateFault(const char *strMsg, const char *strElement);
 
   Connection *connection;
@@ -59,6 +66,7 @@ class SenseHandler {
   int iTriCounter = 0;    // place in the three-cycle pattern of visual messages
   int m_iSeeCounter = 0;  // visual messages received in the current cycle
   int iSimStep;           // simulator_step in microseconds
+  int m_iErrorsInRow = 0;  // failed receives in a row
   struct itimerval itv;
 };
 

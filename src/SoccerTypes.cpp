@@ -131,29 +131,6 @@ std::ostream &operator<<(std::ostream &os, Time t) {
 /************************* Object classification *****************************/
 /*****************************************************************************/
 
-bool SoccerTypes::isBall(ObjectT o) { return o == OBJECT_BALL; }
-
-bool SoccerTypes::isGoal(ObjectT o) { return o == OBJECT_GOAL_L || o == OBJECT_GOAL_R; }
-
-bool SoccerTypes::isLine(ObjectT o) { return o >= OBJECT_LINE_L && o <= OBJECT_LINE_T; }
-
-bool SoccerTypes::isFlag(ObjectT o) {
-  return (o >= OBJECT_FLAG_L_T && o <= OBJECT_FLAG_C) || isGoal(o);
-}
-
-bool SoccerTypes::isTeammate(ObjectT o) {
-  return o >= OBJECT_TEAMMATE_1 && o <= OBJECT_TEAMMATE_UNKNOWN;
-}
-
-bool SoccerTypes::isOpponent(ObjectT o) {
-  return o >= OBJECT_OPPONENT_1 && o <= OBJECT_OPPONENT_UNKNOWN;
-}
-
-bool SoccerTypes::isKnownPlayer(ObjectT o) {
-  return (o >= OBJECT_TEAMMATE_1 && o <= OBJECT_TEAMMATE_11) ||
-         (o >= OBJECT_OPPONENT_1 && o <= OBJECT_OPPONENT_11);
-}
-
 bool SoccerTypes::isPlayer(ObjectT o) {
   return isKnownPlayer(o) || o == OBJECT_TEAMMATE_UNKNOWN || o == OBJECT_OPPONENT_UNKNOWN ||
          o == OBJECT_PLAYER_UNKNOWN;

@@ -379,14 +379,18 @@ class Time {
 // Holder of the conversions between the enumerations, the server's words and the landmark table.
 class SoccerTypes {
  public:
-  // Classification by ObjectT value.
-  static bool isBall(ObjectT o);
-  static bool isGoal(ObjectT o);
-  static bool isLine(ObjectT o);
-  static bool isFlag(ObjectT o);  // the 53 flags and the two goals
-  static bool isTeammate(ObjectT o);
-  static bool isOpponent(ObjectT o);
-  static bool isKnownPlayer(ObjectT o);
+  // Classification by ObjectT value; here, so that the many calls of every cycle are inlined.
+  static bool isBall(ObjectT o) { return o == OBJECT_BALL; }
+  static bool isGoal(ObjectT o) { return o == OBJECT_GOAL_L || o == OBJECT_GOAL_R; }
+  static bool isLine(ObjectT o) { return o >= OBJECT_LINE_L && o <= OBJECT_LINE_T; }
+  // The 53 flags and the two goals.
+  static bool isFlag(ObjectT o) { return (o >= OBJECT_FLAG_L_T && o <= OBJECT_FLAG_C) || isGoal(o); }
+  static bool isTeammate(ObjectT o) { return o >= OBJECT_TEAMMATE_1 && o <= OBJECT_TEAMMATE_UNKNOWN; }
+  static bool isOpponent(ObjectT o) { return o >= OBJECT_OPPONENT_1 && o <= OBJECT_OPPONENT_UNKNOWN; }
+  static bool isKnownPlayer(ObjectT o) {
+    return (o >= OBJECT_TEAMMATE_1 && o <= OBJECT_TEAMMATE_11) ||
+           (o >= OBJECT_OPPONENT_1 && o <= OBJECT_OPPONENT_11);
+  }
   static bool isPlayer(ObjectT o);
   // Number 1 is taken as the goalkeeper of each team.
   static bool isGoalie(ObjectT o);

@@ -118,13 +118,12 @@ Object *WorldModel::getObjectPtrFromType(ObjectT o) {
 }
 
 const Object *WorldModel::getObjectPtrFromType(ObjectT o) const {
+  // Players first, by their place in the enumeration: the most frequent question of a cycle.
+  if (o >= OBJECT_TEAMMATE_1 && o <= OBJECT_TEAMMATE_11)
+    return o == agentObject.getType() ? &agentObject : &Teammates[o - OBJECT_TEAMMATE_1];
+  if (o >= OBJECT_OPPONENT_1 && o <= OBJECT_OPPONENT_11)
+    return o == agentObject.getType() ? &agentObject : &Opponents[o - OBJECT_OPPONENT_1];
   if (o == OBJECT_ILLEGAL) return nullptr;
-  if (SoccerTypes::isKnownPlayer(o)) {
-    if (o == agentObject.getType()) return &agentObject;
-    int i = SoccerTypes::getIndex(o);
-    if (i < 0 || i >= 11) return nullptr;
-    return SoccerTypes::isTeammate(o) ? &Teammates[i] : &Opponents[i];
-  }
   if (SoccerTypes::isFlag(o)) {
     int i = SoccerTypes::getIndex(o);
     return i >= 0 && i < MAX_FLAGS ? &Flags[i] : nullptr;
@@ -176,8 +175,40 @@ ObjectT WorldModel::iterateObjectNext(int &iIndex, ObjectSetT g, double dConf, b
                         g == OBJECT_SET_PLAYERS || g == OBJECT_SET_TEAMMATES_NO_GOALIE))
     dConf = PS->getPlayerConfThr();
 
+  // Only the span of object types that can belong to the set is walked: the iteration runs
+  // several hundred times a cycle, and most types lie outside any one set.
+  int iLow = 0;
+  int iHigh = -1;
+  switch (g) {
+    case OBJECT_SET_TEAMMATES:
+    case OBJECT_SET_TEAMMATES_NO_GOALIE:
+      iLow = OBJECT_TEAMMATE_1;
+      iHigh = OBJECT_TEAMMATE_11;
+      break;
+    case OBJECT_SET_OPPONENTS:
+      iLow = OBJECT_OPPONENT_1;
+      iHigh = OBJECT_OPPONENT_11;
+      break;
+    case OBJECT_SET_PLAYERS:
+      iLow = OBJECT_TEAMMATE_1;
+      iHigh = OBJECT_OPPONENT_11;
+      break;
+    case OBJECT_SET_FLAGS:
+      iLow = OBJECT_GOAL_L;
+      iHigh = OBJECT_FLAG_C;
+      break;
+    case OBJECT_SET_LINES:
+      iLow = OBJECT_LINE_L;
+      iHigh = OBJECT_LINE_T;
+      break;
+    default:
+      break;
+  }
   int iStep = bForward ? 1 : -1;
-  for (int i = iIndex + iStep; i >= 0 && i < OBJECT_MAX_OBJECTS; i += iStep) {
+  int iFirst = iIndex + iStep;
+  if (bForward && iFirst < iLow) iFirst = iLow;
+  if (!bForward && iFirst > iHigh) iFirst = iHigh;
+  for (int i = iFirst; i >= iLow && i <= iHigh; i += iStep) {
     ObjectT o = static_cast<ObjectT>(i);
     if (!SoccerTypes::isInSet(o, g, objGoalie)) continue;
     // An object of the latest visual message counts as fully confident even when a later
@@ -889,6 +920,14 @@ bool WorldModel::processRecvThink(bool b) {
   return true;
 }
 
+bool WorldModel::handOverReading() {
+  if (!m_pump) return false;
+  std::lock_guard<std::recursive_mutex> lock(mutex_newInfo);
+  m_bMainReads = true;
+  cond_newInfo.notify_one();
+  return true;
+}
+
 bool WorldModel::waitForNewInformation() {
   std::unique_lock<std::recursive_mutex> lock(mutex_newInfo);
   if (bNewInfo) {
@@ -901,12 +940,29 @@ bool WorldModel::waitForNewInformation() {
   Log.logWithTime(2, "go into conditional wait");
   bool bTimedOut = false;
   while (!bNewInfo) {
+    if (m_bMainReads) {
+      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+          deadline - std::chrono::system_clock::now());
+      if (left.count() <= 0) {
+        bTimedOut = true;
+        break;
+      }
+      // The message handlers take the lock themselves, as they do on the reader thread.
+      lock.unlock();
+      const int iRead = m_pump(static_cast<int>(left.count()));
+      lock.lock();
+      if (iRead < 0) {
+        bTimedOut = !bNewInfo;
+        break;
+      }
+      continue;
+    }
     if (cond_newInfo.wait_until(lock, deadline) == std::cv_status::timeout) {
       bTimedOut = !bNewInfo;
       break;
     }
-    // Woken without news: wait again for the rest of the time.
-    if (!bNewInfo) std::cout << "(WorldModel::waitForNewInformation) failure in loop!!" << std::endl;
+    // Woken without news: wait again for the rest of the time (or read from now on).
+    if (!bNewInfo && !m_bMainReads) std::cout << "(WorldModel::waitForNewInformation) failure in loop!!" << std::endl;
   }
   Log.logWithTime(2, "go out of conditional wait");
   bNewInfo = false;

@@ -15,6 +15,7 @@
 // lock: the main thread holds the alarm off while it touches them.
 
 #include <condition_variable>
+#include <functional>
 #include <list>
 #include <mutex>
 #include <ostream>
@@ -256,6 +257,13 @@ class WorldModel {
   void wakeMainLoop();
   // Waits for new information at most "server_time_out" seconds; false when none came.
   bool waitForNewInformation();
+  // The main loop's own reading: pump(ms) waits at most ms milliseconds for one server message
+  // and handles it (1), or returns 0 when none came and -1 when no more can come. Once a reader
+  // thread hands over (handOverReading), waitForNewInformation reads with it instead of waiting
+  // to be woken: in synchronous mode the messages of a cycle then cost no thread switch at all.
+  void setMessagePump(std::function<int(int)> pump) { m_pump = std::move(pump); }
+  // False, and the reader goes on, when there is no pump to hand over to.
+  bool handOverReading();
   // For a reader that stores several things as one hand-over.
   std::unique_lock<std::recursive_mutex> lockNewInfo() {
     return std::unique_lock<std::recursive_mutex>(mutex_newInfo);
@@ -625,6 +633,8 @@ class WorldModel {
 
   std::recursive_mutex mutex_newInfo;
   std::condition_variable_any cond_newInfo;
+  std::function<int(int)> m_pump;  // set before the reader starts
+  bool m_bMainReads = false;       // guarded by mutex_newInfo
   bool m_bRecvThink;
 
   // Team communication: m_strPlayerMsg and its companions by the reader under mutex_newInfo,

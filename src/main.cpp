@@ -248,6 +248,7 @@ int main(int argc, char *argv[]) {
   Connection c(strHost, iPort, SenseHandler::MAX_MSG);
   ActHandler a(&c, &wm, &ss);
   SenseHandler s(&c, &wm, &ss, &cs);
+  wm.setMessagePump([&s](int iTimeoutMs) { return s.readMessage(iTimeoutMs); });
   Player bp(&a, &wm, &ss, &cs, &fs, strTeamName, dVersion, iReconnect);
 
   pthread_t sense = startThreadWithoutAlarm(sense_callback, &s);
