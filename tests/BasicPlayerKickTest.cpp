@@ -245,3 +245,39 @@ TEST(BasicPlayerKickTest, TurnWithBallKeepsItKickable) {
     EXPECT_LT(std::fabs(VecPosition::normalizeAngle(p->dBody - c.dTurnTo)), 15) << p->dBody;
   }
 }
+
+// An opponent right beside the agent kicks the ball away. The agent's skill kicks whenever it
+// believes the ball at its feet; it must not send a kick at the estimate from before the
+// opponent's kick (the ball already gone), only at a ball it knows to be in reach.
+TEST(BasicPlayerKickTest, NoKickAtABallAnotherPlayerKickedAway) {
+  SimScenario sim("0 play_mode play_on\n0 ball 0.8 0\n0 player l 1 0 0 0 0 0 0\n"
+                  "0 player r 1 1.3 0.4 0 0 180 0\n");
+  ASSERT_TRUE(sim.ok());
+  ScenarioAgent &agent = sim.addAgent(2);
+  ScenarioAgent &opponent = sim.addAgent(2, "Rival");
+  const int iOpponentKicks = 4;
+  opponent.setSkill([](ScenarioAgent &a) {
+    // Towards its own left, away from the agent, as hard as it can (its frame is mirrored).
+    return a.wm->getCurrentCycle() == iOpponentKicks && a.wm->isBallKickable()
+               ? a.player->kickTo(VecPosition(20, 30), 3.0)
+               : SoccerCommand(CMD_ILLEGAL);
+  });
+  agent.setSkill(
+      [](ScenarioAgent &a) {
+        return a.wm->isBallKickable() ? a.player->kickTo(VecPosition(-30, 0), 2.0)
+                                      : SoccerCommand(CMD_ILLEGAL);
+      },
+      iOpponentKicks + 1);
+  const std::vector<LogCycle> &log = sim.run(iOpponentKicks + 8);
+  bool bKickedAway = false;
+  for (const LogCycle &c : log) {
+    const LogPlayer *p = c.player('l', 1);
+    ASSERT_NE(p, nullptr);
+    if (c.iCycle == iOpponentKicks + 1) bKickedAway = c.velBall.getMagnitude() > 1.0;
+    if (c.iCycle <= iOpponentKicks || p->count("kick") == 0) continue;
+    EXPECT_LT(p->pos.getDistanceTo(c.posBall), 0.3 + 0.085 + 0.7)
+        << "kick at a ball out of reach, cycle " << c.iCycle;
+  }
+  EXPECT_TRUE(bKickedAway) << "the opponent did not kick";
+  sim.finish();
+}
