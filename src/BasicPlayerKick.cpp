@@ -151,15 +151,15 @@ SoccerCommand BasicPlayer::kickOnceFromDeadBall(VecPosition velDes) {
   const double dClear = SS->getMaximalKickDist() + 0.15;
   const double dSpeedMax = SS->getBallSpeedMax();
   const double dSpeedDes = std::min(velDes.getMagnitude(), dSpeedMax);
-  // A taker standing on the ball's path would have the ball pass through it, or stop at it:
-  // it steps aside first.
+  // A taker standing on the ball's path sees the ball pass through it at the wanted speed or
+  // not at all: a faster pass would only be harder to take, so it steps aside instead.
   const VecPosition posAgentRel = (posAgentNext - posBall).rotate(-velDes.getDirection());
   const bool bOnPath = posAgentRel.getX() > 0 &&
                        std::fabs(posAgentRel.getY()) < SS->getPlayerSize() + SS->getBallSize() + 0.1;
   // The wanted speed first; a pass too soft to get clear of the taker goes faster along the
   // same line.
   for (double dFactor : {1.0, 1.25, 1.5, 2.0, 3.0}) {
-    if (bOnPath) break;
+    if (bOnPath && dFactor > 1.0) break;
     const double dSpeed = std::min(std::max(dSpeedDes, 0.1) * dFactor, dSpeedMax);
     const SoccerCommand soc =
         accelerateBallToVelocity(VecPosition::getVecPositionFromPolar(dSpeed, velDes.getDirection()));
