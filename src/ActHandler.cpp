@@ -63,6 +63,11 @@ void ActHandler::emptyQueue() {
   m_iMultipleCommands = 0;
 }
 
+void ActHandler::clearPrimaryCommand() {
+  AlarmGuard guard;
+  m_queueOneCycleCommand = SoccerCommand();
+}
+
 bool ActHandler::isQueueEmpty() const {
   return m_queueOneCycleCommand.isIllegal() && m_iMultipleCommands == 0;
 }

@@ -34,6 +34,8 @@ class ActHandler {
   // would otherwise wait for the next cycle's alarm and come a cycle late.
   bool isAlarmPast() const;
   void emptyQueue();
+  // Takes the body command of this cycle out of the queue; the others stay.
+  void clearPrimaryCommand();
   bool isQueueEmpty() const;
   SoccerCommand getPrimaryCommand() const { return m_queueOneCycleCommand; }
   int getNrOfOtherCommands() const { return m_iMultipleCommands; }

@@ -46,6 +46,9 @@ class BasicPlayer {
   // Kicking and ball handling.
   SoccerCommand kickTo(VecPosition posTarget, double dEndSpeed);
   SoccerCommand accelerateBallToVelocity(VecPosition velDes);
+  // The one kick of our dead ball along velDes, faster if need be, that leaves the ball out of
+  // the taker's reach; where none does, the step to a spot from which one will.
+  SoccerCommand kickOnceFromDeadBall(VecPosition velDes);
   SoccerCommand kickBallCloseToBody(AngDeg ang, double dKickRatio = 0.16);
   SoccerCommand freezeBall();
   SoccerCommand holdBall();

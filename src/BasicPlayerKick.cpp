@@ -68,6 +68,13 @@ SoccerCommand BasicPlayer::kickTo(VecPosition posTarget, double dEndSpeed) {
   VecPosition velDes = VecPosition::getVecPositionFromPolar(
       WM->getKickSpeedToTravel(posTraj.getMagnitude(), dEndSpeed), posTraj.getDirection());
 
+  // In our dead ball the taker may touch the ball once: a kick that only freezes or places the
+  // ball would be that touch, and the real kick a second one (a free-kick fault).
+  if (WM->isDeadBallUs()) {
+    Log.log(101, "dead ball: one kick towards (%f,%f)", posTarget.getX(), posTarget.getY());
+    return kickOnceFromDeadBall(velDes);
+  }
+
   // A ball kicked into the agent's next position collides with it: let it stop short of the body
   // or pass beyond it.
   const VecPosition posAgentPred = WM->predictAgentPos(1, 0);
@@ -96,14 +103,6 @@ SoccerCommand BasicPlayer::kickTo(VecPosition posTarget, double dEndSpeed) {
   double dDistOpp = 1000;
   WM->getClosestInSetTo(OBJECT_SET_OPPONENTS, OBJECT_BALL, &dDistOpp, -1);
   WM->logLine(101, posBall, posTarget);
-
-  // In our dead ball the taker may touch the ball once: a kick that only freezes or places the
-  // ball would be that touch, and the real kick a second one (a free-kick fault). The one kick
-  // goes as hard as it can along the wanted line.
-  if (WM->isDeadBallUs()) {
-    Log.log(101, "dead ball: one kick towards (%f,%f)", posTarget.getX(), posTarget.getY());
-    return accelerateBallToVelocity(velDes);
-  }
 
   if (velDes.getMagnitude() > SS->getBallSpeedMax()) {
     const double dSpeed = dRate * SS->getMaxPower();
@@ -142,6 +141,60 @@ SoccerCommand BasicPlayer::kickTo(VecPosition posTarget, double dEndSpeed) {
   }
   Log.log(101, "point good, but reposition ball since need %f", dPower);
   return kickBallCloseToBody(0, 0.16);
+}
+
+SoccerCommand BasicPlayer::kickOnceFromDeadBall(VecPosition velDes) {
+  const VecPosition posBall = WM->getBallPos();
+  const VecPosition posAgentNext = WM->predictAgentPos(1, 0);
+  // The ball must leave the agent's own kickable area at once, with room for the kick's noise:
+  // still in reach, the agent would play it again.
+  const double dClear = SS->getMaximalKickDist() + 0.15;
+  const double dSpeedMax = SS->getBallSpeedMax();
+  const double dSpeedDes = std::min(velDes.getMagnitude(), dSpeedMax);
+  // A taker standing on the ball's path sees the ball pass through it at the wanted speed or
+  // not at all: a faster pass would only be harder to take, so it steps aside instead.
+  const VecPosition posAgentRel = (posAgentNext - posBall).rotate(-velDes.getDirection());
+  const bool bOnPath = posAgentRel.getX() > 0 &&
+                       std::fabs(posAgentRel.getY()) < SS->getPlayerSize() + SS->getBallSize() + 0.1;
+  // The wanted speed first; a pass too soft to get clear of the taker goes faster along the
+  // same line.
+  for (double dFactor : {1.0, 1.25, 1.5, 2.0, 3.0}) {
+    if (bOnPath && dFactor > 1.0) break;
+    const double dSpeed = std::min(std::max(dSpeedDes, 0.1) * dFactor, dSpeedMax);
+    const SoccerCommand soc =
+        accelerateBallToVelocity(VecPosition::getVecPositionFromPolar(dSpeed, velDes.getDirection()));
+    if (soc.isIllegal()) break;
+    VecPosition posBallNext;
+    WM->predictBallInfoAfterCommand(soc, &posBallNext);
+    if (posBallNext.getDistanceTo(posAgentNext) > dClear) return soc;
+    if (dSpeed >= dSpeedMax) break;
+  }
+
+  // No kick from here sends the ball clear: step to a spot beside or behind the ball from which
+  // its path leaves the body at once. Behind it is best; at our kick-off the taker must stay in
+  // its own half, so it may stand beside the ball.
+  const double dSpot = SS->getPlayerSize() + SS->getBallSize() + 0.3 * SS->getKickableMargin();
+  const double dTravel = std::max(dSpeedDes, 1.0);
+  const VecPosition posBallNext =
+      posBall + VecPosition::getVecPositionFromPolar(dTravel, velDes.getDirection());
+  for (AngDeg ang : {0.0, 45.0, -45.0, 90.0, -90.0, 120.0, -120.0, 135.0, -135.0}) {
+    const VecPosition posSpot =
+        posBall + VecPosition::getVecPositionFromPolar(
+                      dSpot, VecPosition::normalizeAngle(velDes.getDirection() + 180 + ang));
+    if (WM->isKickOffUs() && posSpot.getX() > -SS->getPlayerSize() - 0.05) continue;
+    if (posSpot.getDistanceTo(posBallNext) <= dClear + 0.1) continue;
+    if (WM->getAgentGlobalPosition().getDistanceTo(posSpot) < 0.2) break;
+    Log.log(101, "dead ball: no kick gets the ball clear, step to (%f,%f)", posSpot.getX(),
+            posSpot.getY());
+    return moveToPos(posSpot, PS->getPlayerWhenToTurnAngle(), 0.0, false, 1);
+  }
+  if (std::fabs(WM->getRelativeAngle(OBJECT_BALL, true)) > 10) {
+    Log.log(101, "dead ball: no kick gets the ball clear, face the ball");
+    return turnBodyToObject(OBJECT_BALL);
+  }
+  Log.log(101, "dead ball: no better place, kick as hard as the line allows");
+  return accelerateBallToVelocity(
+      VecPosition::getVecPositionFromPolar(dSpeedMax, velDes.getDirection()));
 }
 
 SoccerCommand BasicPlayer::kickBallCloseToBody(AngDeg ang, double dKickRatio) {

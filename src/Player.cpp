@@ -88,6 +88,8 @@ void Player::mainLoop() {
           WM->setCommunicationString(strMsg);
         }
       }
+      guardKick();
+      giveWayToTeammates();
       Log.logWithTime(3, "  determined action; waiting for new info");
 
       // The newest visual information belongs to this cycle: nothing better will come, send now
@@ -169,6 +171,60 @@ void Player::limitDashToStamina() {
   if (std::fabs(soc.dPower) <= dLimit) return;
   soc.dPower = soc.dPower < 0 ? -dLimit : dLimit;
   ACT->putCommandInQueue(soc);
+}
+
+void Player::guardKick() {
+  AlarmGuard guard;
+  if (ACT->getPrimaryCommand().commandType != CMD_KICK) return;
+  const char *strWhy = nullptr;
+  if (WM->isStoppage())
+    strWhy = "the play is stopped, the server refuses every kick";
+  else if (WM->isSetPieceTaken() && !WM->isGoalKickUs())
+    // Our goal kick goes on until the ball has left the area, and a kick before that only takes
+    // it again; every other restart is over with the first kick.
+    strWhy = "the agent took the restart and nobody else has played the ball";
+  if (strWhy == nullptr && !WM->isBallKickableOnFreshInformation())
+    strWhy = "the ball is not known to be in reach";
+  if (strWhy != nullptr) {
+    Log.log(101, "no kick: %s", strWhy);
+    ACT->clearPrimaryCommand();
+    return;
+  }
+  if (WM->isSetPieceUs()) WM->setSetPieceTaken();
+}
+
+void Player::giveWayToTeammates() {
+  AlarmGuard guard;
+  const SoccerCommand soc = ACT->getPrimaryCommand();
+  if (soc.commandType != CMD_DASH) return;
+  // The goalkeeper never gives way: his place and his catch matter most.
+  const ObjectT objMe = WM->getAgentObjectType();
+  const ObjectT objGoalie = WM->getOwnGoalieType();
+  if (objMe == objGoalie || formations->getPlayerType() == PT_GOALKEEPER) return;
+  const VecPosition posBall = WM->getBallPos();
+  const double dMyBall = WM->getAgentGlobalPosition().getDistanceTo(posBall);
+  const VecPosition posNext = WM->predictAgentPosAfterCommand(soc);
+  // Two bodies touch at twice the player size; a little room covers what the estimates miss.
+  const double dTouch = 2 * SS->getPlayerSize() + 0.25;
+  int iIndex;
+  for (ObjectT o = WM->iterateObjectStart(iIndex, OBJECT_SET_TEAMMATES); o != OBJECT_ILLEGAL;
+       o = WM->iterateObjectNext(iIndex, OBJECT_SET_TEAMMATES)) {
+    if (o == objMe) continue;
+    const VecPosition posMate = WM->getGlobalPosition(o);
+    const VecPosition posMateNext = posMate + WM->getGlobalVelocity(o);
+    if (posNext.getDistanceTo(posMateNext) >= dTouch) continue;
+    // The team-mate nearer the ball (the goalkeeper always) keeps its way; a dash that takes the
+    // agent away from the team-mate is no danger.
+    const bool bMateFirst = o == objGoalie || posMate.getDistanceTo(posBall) < dMyBall;
+    if (!bMateFirst || posNext.getDistanceTo(posMateNext) >
+                           WM->getAgentGlobalPosition().getDistanceTo(posMateNext))
+      continue;
+    Log.log(101, "dash held back: it would run into team-mate %d",
+            SoccerTypes::getIndex(o) + 1);
+    ACT->clearPrimaryCommand();
+    break;
+  }
+  WM->iterateObjectDone(iIndex);
 }
 
 // ------------------------------------------------------------------------------ running skill

@@ -178,6 +178,13 @@ class Player : public BasicPlayer {
   // A dash in the queue that would leave the agent's stamina below the recovery threshold is cut
   // to a power that the stamina can afford.
   void limitDashToStamina();
+  // A kick in the queue that the rules or the situation forbid is taken out: in a stoppage, by
+  // the taker of our restart before anybody else has played the ball, and at a ball not known
+  // to be in reach. A kick that takes our restart marks the agent as its taker.
+  void guardKick();
+  // A dash that would run the agent into a team-mate who has the way (the goalkeeper, or one
+  // nearer the ball) is held back.
+  void giveWayToTeammates();
   // Starts a console skill: its first step runs now (its command is queued at once), the next
   // ones in the following cycles of the main loop.
   void startConsoleSkill(RunningSkill skill);

@@ -18,7 +18,7 @@ SoccerCommand Player::atacante() {
     // Always the ideal formation: switching to the initial one and back in one call would make
     // an agent whose role differs between the two change behaviour every cycle.
     formations->setFormation(static_cast<FormationT>(formacaoIdeal()));
-    if (WM->isKickOffUs() && WM->getPlayerNumber() == 9) {
+    if (WM->isKickOffUs() && WM->getPlayerNumber() == 9 && !WM->isSetPieceTaken()) {
       soc = WM->isBallKickable() ? directPass(VecPosition(-7, 0), PASS_NORMAL) : intercept(false);
       ACT->putCommandInQueue(soc);
       olharCampo();
@@ -33,7 +33,8 @@ SoccerCommand Player::atacante() {
 
   if (jogadaComum(posAgente, posBola, bBolaPerdida, false, &soc)) return soc;
 
-  if (WM->getFastestInSetTo(OBJECT_SET_TEAMMATES, OBJECT_BALL) == WM->getAgentObjectType()) {
+  if (!WM->isSetPieceTaken() &&
+      WM->getFastestInSetTo(OBJECT_SET_TEAMMATES, OBJECT_BALL) == WM->getAgentObjectType()) {
     soc = intercept(false);
     ACT->putCommandInQueue(soc);
     olharCampo();

@@ -134,7 +134,8 @@ bool Player::jogadaComum(VecPosition posAgente, VecPosition posBola, bool bBolaP
     *soc = procurarBola();
     return true;
   }
-  if (WM->isBallKickable()) {
+  // The taker of our restart leaves the ball to the others until one of them has played it.
+  if (WM->isBallKickable() && !WM->isSetPieceTaken()) {
     acaoComBola(posAgente, posBola);
     olharCampo();
     *soc = SoccerCommand(CMD_ILLEGAL);
@@ -153,7 +154,7 @@ SoccerCommand Player::jogadorDeCampo() {
   SoccerCommand soc;
 
   if (WM->isBeforeKickOff()) {
-    if (WM->isKickOffUs() && WM->getPlayerNumber() == 9) {
+    if (WM->isKickOffUs() && WM->getPlayerNumber() == 9 && !WM->isSetPieceTaken()) {
       soc = WM->isBallKickable() ? directPass(VecPosition(-5, -10), PASS_FAST) : intercept(false);
       ACT->putCommandInQueue(soc);
       olharCampo();
@@ -168,8 +169,9 @@ SoccerCommand Player::jogadorDeCampo() {
 
   if (jogadaComum(posAgente, posBola, bBolaPerdida, true, &soc)) return soc;
 
-  if (WM->getFastestInSetTo(OBJECT_SET_TEAMMATES_NO_GOALIE, OBJECT_BALL) ==
-      WM->getAgentObjectType()) {
+  if (!WM->isSetPieceTaken() &&
+      WM->getFastestInSetTo(OBJECT_SET_TEAMMATES_NO_GOALIE, OBJECT_BALL) ==
+          WM->getAgentObjectType()) {
     soc = intercept(false);
     if (soc.commandType == CMD_DASH && dStamina < dStaminaLow)
       soc.dPower = 30 * WM->getAgentStamina().getRecovery();

@@ -88,8 +88,9 @@ void Player::bolaParada(VecPosition posAgente, VecPosition posBola) {
     const VecPosition posChute = getMelhorChute(posAgente);
     ACT->putCommandInQueue(isChute(posAgente, posChute) ? melhorChute(posChute)
                                                          : passe(posAgente));
-  } else if (WM->getFastestInSetTo(OBJECT_SET_TEAMMATES, OBJECT_BALL) ==
-             WM->getAgentObjectType()) {
+  } else if (!WM->isSetPieceTaken() &&
+             WM->getFastestInSetTo(OBJECT_SET_TEAMMATES, OBJECT_BALL) ==
+                 WM->getAgentObjectType()) {
     ACT->putCommandInQueue(intercept(false));
   } else if (posAgente.getDistanceTo(posEstrategica) >
              std::fabs(posAgente.getX() - posBola.getX()) / 10.0 + 1.5) {

@@ -311,6 +311,22 @@ bool SenseHandler::analyzeHearMessage(char *strMsg) {
         case REFC_PENALTY_ONFIELD_RIGHT:
           WM->setSidePenalty(SIDE_RIGHT);
           break;
+        case REFC_RED_CARD_LEFT:
+        case REFC_RED_CARD_RIGHT: {
+          // red_card_S_N: the number follows the word.
+          char *strNr = str + std::strlen(SoccerTypes::getRefereeMessageStr(rm));
+          const int iNr = Parse::parseFirstInt(&strNr);
+          const SideT sideCard = rm == REFC_RED_CARD_LEFT ? SIDE_LEFT : SIDE_RIGHT;
+          if (iNr >= 1 && iNr <= 11) {
+            const ObjectT o = WM->getSide() == sideCard
+                                  ? SoccerTypes::getTeammateObjectFromIndex(iNr - 1)
+                                  : SoccerTypes::getOpponentObjectFromIndex(iNr - 1);
+            WM->setSentOff(o);
+            Log.logWithTime(2, " player %d of side %s sent off", iNr,
+                            SoccerTypes::getSideStr(sideCard));
+          }
+          break;
+        }
         default:
           break;
       }

@@ -533,8 +533,29 @@ const char *const RefereeMessageWords[] = {
     "penalty_winner_l",        // REFC_PENALTY_WINNER_LEFT
     "penalty_winner_r",        // REFC_PENALTY_WINNER_RIGHT
     "penalty_draw",            // REFC_PENALTY_DRAW
+    "catch_fault_l",           // REFC_CATCH_FAULT_LEFT
+    "catch_fault_r",           // REFC_CATCH_FAULT_RIGHT
+    "foul_charge_l",           // REFC_FOUL_CHARGE_LEFT
+    "foul_charge_r",           // REFC_FOUL_CHARGE_RIGHT
+    "foul_push_l",             // REFC_FOUL_PUSH_LEFT
+    "foul_push_r",             // REFC_FOUL_PUSH_RIGHT
+    "foul_multiple_attack_l",  // REFC_FOUL_MULTIPLE_ATTACK_LEFT
+    "foul_multiple_attack_r",  // REFC_FOUL_MULTIPLE_ATTACK_RIGHT
+    "foul_ballout_l",          // REFC_FOUL_BALLOUT_LEFT
+    "foul_ballout_r",          // REFC_FOUL_BALLOUT_RIGHT
+    "illegal_defense_l",       // REFC_ILLEGAL_DEFENSE_LEFT
+    "illegal_defense_r",       // REFC_ILLEGAL_DEFENSE_RIGHT
+    "yellow_card_l",           // REFC_YELLOW_CARD_LEFT
+    "yellow_card_r",           // REFC_YELLOW_CARD_RIGHT
+    "red_card_l",              // REFC_RED_CARD_LEFT
+    "red_card_r",              // REFC_RED_CARD_RIGHT
+    "penalty_kick_l",          // REFC_PENALTY_KICK_LEFT
+    "penalty_kick_r",          // REFC_PENALTY_KICK_RIGHT
+    "first_half_over",         // REFC_FIRST_HALF_OVER
+    "pause",                   // REFC_PAUSE
+    "human_judge",             // REFC_HUMAN_JUDGE
 };
-static_assert(sizeof(RefereeMessageWords) / sizeof(RefereeMessageWords[0]) == REFC_PENALTY_DRAW + 1,
+static_assert(sizeof(RefereeMessageWords) / sizeof(RefereeMessageWords[0]) == REFC_LAST + 1,
               "one word per referee message");
 
 struct RefereeAlias {
@@ -542,10 +563,8 @@ struct RefereeAlias {
   RefereeMessageT rm;
 };
 
-// Words of the real server that the table above spells otherwise or lacks. The penalty words
-// carry a bare side letter. A catch fault (the goalie caught outside its area) is a fault pause
-// followed by the other side's free kick, exactly as a free-kick fault; a charge foul is a foul
-// by that side, so the other side gets the free kick.
+// Words of the real server that the table above spells otherwise: the penalty words carry a bare
+// side letter.
 const RefereeAlias RefereeAliases[] = {
     {"penalty_setup_l", REFC_PENALTY_SETUP_LEFT},
     {"penalty_setup_r", REFC_PENALTY_SETUP_RIGHT},
@@ -561,10 +580,6 @@ const RefereeAlias RefereeAliases[] = {
     {"penalty_foul_r", REFC_PENALTY_FOUL_RIGHT},
     {"penalty_onfield_l", REFC_PENALTY_ONFIELD_LEFT},
     {"penalty_onfield_r", REFC_PENALTY_ONFIELD_RIGHT},
-    {"catch_fault_l", REFC_FREE_KICK_FAULT_LEFT},
-    {"catch_fault_r", REFC_FREE_KICK_FAULT_RIGHT},
-    {"foul_charge_l", REFC_FOUL_LEFT},
-    {"foul_charge_r", REFC_FOUL_RIGHT},
 };
 
 // The words of the play modes, indexed by PlayModeT.
@@ -616,7 +631,7 @@ std::size_t matchWord(const char *str, const char *strWord) {
 }  // namespace
 
 const char *SoccerTypes::getRefereeMessageStr(RefereeMessageT rm) {
-  if (rm < REFC_ILLEGAL || rm > REFC_PENALTY_DRAW) return "";
+  if (rm < REFC_ILLEGAL || rm > REFC_LAST) return "";
   return RefereeMessageWords[rm];
 }
 
@@ -625,7 +640,7 @@ RefereeMessageT SoccerTypes::getRefereeMessageFromStr(const char *str) {
   // Where two words begin alike the longer wins: time_up_without_a_team over time_up.
   RefereeMessageT rmBest = REFC_ILLEGAL;
   std::size_t iBest = 0;
-  for (int i = REFC_BEFORE_KICK_OFF; i <= REFC_PENALTY_DRAW; i++) {
+  for (int i = REFC_BEFORE_KICK_OFF; i <= REFC_LAST; i++) {
     std::size_t iLen = matchWord(str, RefereeMessageWords[i]);
     if (iLen > iBest) {
       iBest = iLen;
@@ -680,6 +695,24 @@ PlayModeT SoccerTypes::getPlayModeFromRefereeMessage(RefereeMessageT rm) {
     case REFC_PENALTY_READY_RIGHT: return PM_PENALTY_READY_RIGHT;
     case REFC_PENALTY_TAKEN_LEFT: return PM_PENALTY_TAKEN_LEFT;
     case REFC_PENALTY_TAKEN_RIGHT: return PM_PENALTY_TAKEN_RIGHT;
+    // The pauses for a fault of one side: the clock stands, nobody may kick, and the other side's
+    // free kick follows, as after a free-kick fault. Not the free kick itself: a kick sent during
+    // the pause is refused.
+    case REFC_CATCH_FAULT_LEFT:
+    case REFC_FOUL_CHARGE_LEFT:
+    case REFC_FOUL_PUSH_LEFT:
+    case REFC_FOUL_MULTIPLE_ATTACK_LEFT:
+    case REFC_FOUL_BALLOUT_LEFT:
+    case REFC_ILLEGAL_DEFENSE_LEFT: return PM_FREE_KICK_FAULT_LEFT;
+    case REFC_CATCH_FAULT_RIGHT:
+    case REFC_FOUL_CHARGE_RIGHT:
+    case REFC_FOUL_PUSH_RIGHT:
+    case REFC_FOUL_MULTIPLE_ATTACK_RIGHT:
+    case REFC_FOUL_BALLOUT_RIGHT:
+    case REFC_ILLEGAL_DEFENSE_RIGHT: return PM_FREE_KICK_FAULT_RIGHT;
+    // The clock stands until an operator goes on.
+    case REFC_PAUSE:
+    case REFC_HUMAN_JUDGE: return PM_FROZEN;
     // Announcements that leave the play mode as it is.
     default: return PM_ILLEGAL;
   }

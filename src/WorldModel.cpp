@@ -210,7 +210,7 @@ ObjectT WorldModel::iterateObjectNext(int &iIndex, ObjectSetT g, double dConf, b
   if (!bForward && iFirst > iHigh) iFirst = iHigh;
   for (int i = iFirst; i >= iLow && i <= iHigh; i += iStep) {
     ObjectT o = static_cast<ObjectT>(i);
-    if (!SoccerTypes::isInSet(o, g, objGoalie)) continue;
+    if (!SoccerTypes::isInSet(o, g, objGoalie) || isSentOff(o)) continue;
     // An object of the latest visual message counts as fully confident even when a later
     // body-sense message has moved the current time on.
     if (getConfidence(o) >= dConf ||
@@ -561,6 +561,8 @@ bool WorldModel::setPlayMode(PlayModeT pm) {
   std::lock_guard<std::recursive_mutex> lock(mutex_newInfo);
   if (pm != playMode) m_bBallSeenOnSpot = false;
   playMode = pm;
+  // The taken restart turns into play on; anything else starts afresh.
+  if (pm != PM_PLAY_ON && pm != m_pmSetPieceTaken) m_bSetPieceTaken = false;
   if ((pm == PM_GOAL_KICK_LEFT && sideSide == SIDE_LEFT) ||
       (pm == PM_GOAL_KICK_RIGHT && sideSide == SIDE_RIGHT))
     timeLastCatch = timeLastSenseMessage;
@@ -586,6 +588,27 @@ bool WorldModel::setSidePenalty(SideT side) {
 bool WorldModel::setTimeLastCatch(Time time) {
   timeLastCatch = time;
   return true;
+}
+
+void WorldModel::setSetPieceTaken() {
+  std::lock_guard<std::recursive_mutex> lock(mutex_newInfo);
+  m_bSetPieceTaken = true;
+  m_pmSetPieceTaken = playMode;
+}
+
+bool WorldModel::isSetPieceTaken() const { return m_bSetPieceTaken; }
+
+void WorldModel::setSentOff(ObjectT o) {
+  std::lock_guard<std::recursive_mutex> lock(mutex_newInfo);
+  const int i = SoccerTypes::getIndex(o);
+  if (!SoccerTypes::isKnownPlayer(o) || i < 0 || i >= 11) return;
+  m_bSentOff[SoccerTypes::isTeammate(o) ? i : MAX_TEAMMATES + i] = true;
+}
+
+bool WorldModel::isSentOff(ObjectT o) const {
+  const int i = SoccerTypes::getIndex(o);
+  if (!SoccerTypes::isKnownPlayer(o) || i < 0 || i >= 11) return false;
+  return m_bSentOff[SoccerTypes::isTeammate(o) ? i : MAX_TEAMMATES + i];
 }
 
 int WorldModel::getTimeSinceLastCatch() const {
@@ -718,6 +741,18 @@ bool WorldModel::isDeadBallUs(PlayModeT pm) const {
   PlayModeT m = modeOf(pm);
   return isKickInUs(m) || isFreeKickUs(m) || isCornerKickUs(m) || isKickOffUs(m) ||
          isOffsideThem(m) || isFreeKickFaultThem(m) || isGoalKickUs(m) || isBackPassThem(m);
+}
+bool WorldModel::isStoppage(PlayModeT pm) const {
+  const PlayModeT m = modeOf(pm);
+  return m == PM_BEFORE_KICK_OFF || m == PM_GOAL_LEFT || m == PM_GOAL_RIGHT ||
+         m == PM_OFFSIDE_LEFT || m == PM_OFFSIDE_RIGHT || m == PM_BACK_PASS_LEFT ||
+         m == PM_BACK_PASS_RIGHT || m == PM_FREE_KICK_FAULT_LEFT || m == PM_FREE_KICK_FAULT_RIGHT ||
+         m == PM_TIME_OVER || m == PM_FROZEN;
+}
+bool WorldModel::isSetPieceUs(PlayModeT pm) const {
+  const PlayModeT m = modeOf(pm);
+  return isKickOffUs(m) || isKickInUs(m) || isCornerKickUs(m) || isFreeKickUs(m) ||
+         isGoalKickUs(m);
 }
 bool WorldModel::isDeadBallThem(PlayModeT pm) const {
   PlayModeT m = modeOf(pm);

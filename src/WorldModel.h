@@ -206,6 +206,28 @@ class WorldModel {
   bool isBeforeKickOff(PlayModeT pm = PM_ILLEGAL) const;
   bool isDeadBallUs(PlayModeT pm = PM_ILLEGAL) const;
   bool isDeadBallThem(PlayModeT pm = PM_ILLEGAL) const;
+  // A pause in which the server refuses every kick: before a kick-off, after a goal, and the
+  // pauses after an offside, a back pass, a free-kick fault, a catch fault or a foul.
+  bool isStoppage(PlayModeT pm = PM_ILLEGAL) const;
+  // Our restart that the first kick takes: kick-off, kick-in, corner, free kick, goal kick.
+  bool isSetPieceUs(PlayModeT pm = PM_ILLEGAL) const;
+
+  // The agent took our restart and nobody else has played the ball since: touching it again
+  // would be a free-kick fault. Set as the kick is sent; over when another player plays the
+  // ball, or a new restart or pause begins.
+  void setSetPieceTaken();
+  bool isSetPieceTaken() const;
+  // A player sent off by the referee (red card) no longer counts in any set of players.
+  void setSentOff(ObjectT o);  // reader
+  bool isSentOff(ObjectT o) const;
+  // When the seen ball last departed from its predicted course by more than the noise allows
+  // (somebody played it), and whether a player other than the agent stood close enough to.
+  Time getTimeBallCourseChanged() const { return m_timeBallCourseChanged; }
+  // The ball as last seen (or predicted from a sighting of the cycle before, with nobody else
+  // in reach to play it meanwhile) lies within the agent's kickable area: a kick would meet it.
+  bool isBallKickableOnFreshInformation();
+  // The distance from pos to the nearest known player other than the agent (1000 for none).
+  double getDistOtherPlayerTo(VecPosition pos);
 
   // ------------------------------------------------------------------------------- commands
   int getNrOfCommands(CommandT c) const;
@@ -364,6 +386,10 @@ class WorldModel {
   bool updateBallAfterKick(SoccerCommand soc);
   bool updateBallForCollision(VecPosition posAgent);
   bool calculateStateBall(VecPosition *posGlobal, VecPosition *velGlobal);
+  // Whether the ball seen at posSeen lies off the course its estimate predicted by more than the
+  // noise allows: somebody played it. Notes the time, and ends the taker's wait when another
+  // player was close enough to have played it.
+  bool ballDepartedFromPrediction(VecPosition posSeen);
   bool calculateStatePlayer(ObjectT o, VecPosition *posGlobal, VecPosition *velGlobal);
   // From the distance and direction change of the latest visual message; (-1000, -1000) for an
   // object without a record.
@@ -659,6 +685,14 @@ class WorldModel {
   SideT m_sidePenalty;
   bool m_bWasCollision;
   Time m_timeLastCollision;
+  // Our restart taken by the agent (see isSetPieceTaken): set by the main thread, cleared by the
+  // reader (a new play mode) and the main thread (another player played the ball); guarded by
+  // mutex_newInfo.
+  bool m_bSetPieceTaken = false;
+  PlayModeT m_pmSetPieceTaken = PM_ILLEGAL;
+  // Players sent off, by the reader under mutex_newInfo; read by the set walks.
+  bool m_bSentOff[MAX_TEAMMATES + MAX_OPPONENTS] = {};
+  Time m_timeBallCourseChanged{-1, 0};  // main thread
   int iNrHoles;
   // Raw texts, written by the reader under mutex_newInfo.
   char strLastSeeMessage[MAX_MSG];

@@ -364,6 +364,27 @@ bool WorldModel::isBallKickable() const {
   return getRelativeDistance(OBJECT_BALL) < SS->getMaximalKickDist();
 }
 
+double WorldModel::getDistOtherPlayerTo(VecPosition pos) {
+  double dMin = 1000.0;
+  int iIndex;
+  for (ObjectT o = iterateObjectStart(iIndex, OBJECT_SET_PLAYERS); o != OBJECT_ILLEGAL;
+       o = iterateObjectNext(iIndex, OBJECT_SET_PLAYERS))
+    if (o != getAgentObjectType()) dMin = std::min(dMin, getGlobalPosition(o).getDistanceTo(pos));
+  iterateObjectDone(iIndex);
+  return dMin;
+}
+
+bool WorldModel::isBallKickableOnFreshInformation() {
+  if (!isBallKickable()) return false;
+  const Time timeSeen = getTimeLastSeen(OBJECT_BALL);
+  if (timeSeen == getTimeLastSeeMessage() && getTimeLastSeeMessage() == getCurrentTime())
+    return true;
+  if (getCurrentTime() - timeSeen > 1) return false;
+  // Seen a cycle ago: the prediction holds unless somebody else could have played the ball
+  // meanwhile (another player's type may reach a little further than the agent's).
+  return getDistOtherPlayerTo(getBallPos()) > SS->getMaximalKickDist() + 0.5;
+}
+
 bool WorldModel::isBallCatchable() const {
   return getTimeSinceLastCatch() > SS->getCatchBanCycle() &&
          getRelativeDistance(OBJECT_BALL) <= SS->getCatchableAreaL() &&

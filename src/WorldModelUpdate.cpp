@@ -1546,6 +1546,35 @@ bool WorldModel::calculateStatePlayer(ObjectT o, VecPosition *posGlobal, VecPosi
   return true;
 }
 
+bool WorldModel::ballDepartedFromPrediction(VecPosition posSeen) {
+  const Time timePrev = Ball.getTimeGlobalPosDerivedFromSee();
+  if (timePrev.getTime() < 0 || isBeforeKickOff()) return false;
+  const VecPosition posPred = Ball.getGlobalPosition();
+  const int iCycles = std::max(1, timeLastSeeMessage - timePrev);
+  // The seen distance is quantised (some 5 % of it), the agent's own position is known to some
+  // decimetres, and the ball's motion noise grows with its speed and the cycles since it was
+  // last seen.
+  const double dAllowed = 0.4 + 0.06 * Ball.getRelativeDistance() +
+                          2 * SS->getBallRand() * Ball.getGlobalVelocity().getMagnitude() * iCycles;
+  const double dOff = posSeen.getDistanceTo(posPred);
+  if (dOff <= dAllowed) return false;
+  m_timeBallCourseChanged = timeLastSeeMessage;
+  // Who played it stood within reach of the ball somewhere along the way: where it was last
+  // seen, where it was believed to be, or where it is now.
+  const double dReach = SS->getMaximalKickDist() + 0.5;
+  const double dOther =
+      std::min({getDistOtherPlayerTo(Ball.getGlobalPositionLastSee()), getDistOtherPlayerTo(posPred),
+                getDistOtherPlayerTo(posSeen)});
+  Log.log(458, "ball %f off its predicted course (allowed %f), nearest other player %f", dOff,
+          dAllowed, dOther);
+  if (dOther < dReach && m_bSetPieceTaken) {
+    Log.log(101, "another player played the ball after our restart: the taker may touch it again");
+    std::lock_guard<std::recursive_mutex> lock(mutex_newInfo);
+    m_bSetPieceTaken = false;
+  }
+  return true;
+}
+
 bool WorldModel::calculateStateBall(VecPosition *posGlobal, VecPosition *velGlobal) {
   Time timeSee = timeLastSeeMessage;
   VecPosition posAgent = getAgentGlobalPosition();
@@ -1558,8 +1587,11 @@ bool WorldModel::calculateStateBall(VecPosition *posGlobal, VecPosition *velGlob
   VecPosition velOld = Ball.getGlobalVelocity();
   VecPosition vel = velOld;
   double dVisible = SS->getVisibleDistance();
+  const bool bDeparted = ballDepartedFromPrediction(pos);
+  bool bVelFresh = false;  // vel rests on this sighting rather than on the old estimate
 
   if (Ball.getTimeChangeInformation() == Ball.getTimeLastSeen()) {
+    bVelFresh = true;
     vel = calculateVelocityDynamicObject(OBJECT_BALL);
     Log.log(458, "vel based on change info: (%f,%f)", vel.getX(), vel.getY());
     double dTolerance = 2 * SS->getBallRand() * velOld.getMagnitude();
@@ -1577,6 +1609,7 @@ bool WorldModel::calculateStateBall(VecPosition *posGlobal, VecPosition *velGlob
               pos.getY(), posPrev.getX(), posPrev.getY(), agentObject.getPositionDifference().getX(),
               agentObject.getPositionDifference().getY());
       if (iCycles == 1 && !m_bWasCollision) {
+        bVelFresh = true;
         vel = posDiff * SS->getBallDecay();
         Log.log(458, "vel based on 2 pos: (%f,%f)", vel.getX(), vel.getY());
         Log.log(101, "vel based on 2 pos: (%f,%f)", vel.getX(), vel.getY());
@@ -1585,8 +1618,12 @@ bool WorldModel::calculateStateBall(VecPosition *posGlobal, VecPosition *velGlob
         VecPosition posOneAgo = pos - velSecond;
         double dNearest = 1000.0;
         getClosestInSetTo(OBJECT_SET_PLAYERS, posOneAgo, &dNearest);
-        if (dNearest > SS->getMaximalKickDist() && !m_bPerformedKick &&
-            getCurrentTime() - m_timeLastCollision > 3) {
+        // A ball that left its course was played in one of the two cycles: the second
+        // cycle's velocity is the better guess then, even with a player near.
+        if ((dNearest > SS->getMaximalKickDist() && !m_bPerformedKick &&
+             getCurrentTime() - m_timeLastCollision > 3) ||
+            bDeparted) {
+          bVelFresh = true;
           vel = velSecond * SS->getBallDecay();
           Log.log(458, "vel based on 3 pos: (%f,%f)", vel.getX(), vel.getY());
         }
@@ -1596,6 +1633,13 @@ bool WorldModel::calculateStateBall(VecPosition *posGlobal, VecPosition *velGlob
     } else {
       Log.log(458, "vel ball not updated");
     }
+  }
+
+  if (bDeparted && !bVelFresh) {
+    // The old velocity belongs to a course the ball has left; until a sighting tells the new one
+    // the ball is taken to lie where it was seen.
+    vel = VecPosition(0, 0);
+    Log.log(458, "ball played, velocity unknown: (0,0)");
   }
 
   PlayModeT pm = getPlayMode();

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <string>
 
@@ -15,10 +16,12 @@ namespace {
 std::string number(double d) { return std::to_string(d); }
 
 // Left player 1 at pos facing dBody, the ball at posBall moving with velBall, play on.
-std::string setUp(VecPosition pos, double dBody, VecPosition posBall, VecPosition velBall = {}) {
+std::string setUp(VecPosition pos, double dBody, VecPosition posBall, VecPosition velBall = {},
+                  double dNeck = 0) {
   return "0 play_mode play_on\n0 ball " + number(posBall.getX()) + " " + number(posBall.getY()) +
          " " + number(velBall.getX()) + " " + number(velBall.getY()) + "\n0 player l 1 " +
-         number(pos.getX()) + " " + number(pos.getY()) + " 0 0 " + number(dBody) + " 0\n";
+         number(pos.getX()) + " " + number(pos.getY()) + " 0 0 " + number(dBody) + " " +
+         number(dNeck) + "\n";
 }
 
 int kicksSent(const std::vector<LogCycle> &log) {
@@ -186,7 +189,9 @@ TEST(BasicPlayerKickTest, FastCrossingBallGivesALegalKick) {
     // The agent has a few cycles to see where it is before the ball comes.
     const std::string strBall = "5 ball " + number(c.posBall.getX()) + " " + number(c.posBall.getY()) + " " +
                                 number(c.velBall.getX()) + " " + number(c.velBall.getY()) + "\n";
-    SimScenario sim(setUp({0, 0}, 0, {0, -30}) + strBall);
+    // The agent looks the way the ball comes from: a kick needs the ball seen, and its speed
+    // known, before it is in reach.
+    SimScenario sim(setUp({0, 0}, 0, {0, -30}, {}, c.velBall.getY() > 0 ? -90 : 90) + strBall);
     ASSERT_TRUE(sim.ok());
     ScenarioAgent &agent = sim.addAgent();
     agent.setSkill([&](ScenarioAgent &a) {
@@ -244,4 +249,42 @@ TEST(BasicPlayerKickTest, TurnWithBallKeepsItKickable) {
     const LogPlayer *p = log[15].player('l', 1);
     EXPECT_LT(std::fabs(VecPosition::normalizeAngle(p->dBody - c.dTurnTo)), 15) << p->dBody;
   }
+}
+
+// An opponent right beside the agent kicks the ball away. The agent's skill kicks whenever it
+// believes the ball at its feet; it must not send a kick at the estimate from before the
+// opponent's kick (the ball already gone), only at a ball it knows to be in reach.
+TEST(BasicPlayerKickTest, NoKickAtABallAnotherPlayerKickedAway) {
+  SimScenario sim("0 play_mode play_on\n0 ball 0.8 0\n0 player l 1 0 0 0 0 0 0\n"
+                  "0 player r 1 1.3 0.4 0 0 180 0\n");
+  ASSERT_TRUE(sim.ok());
+  ScenarioAgent &agent = sim.addAgent(2);
+  ScenarioAgent &opponent = sim.addAgent(2, "Rival");
+  std::atomic<int> iOpponentKick{-1};  // the cycle in which the opponent kicked
+  opponent.setSkill(
+      [&](ScenarioAgent &a) {
+        if (iOpponentKick >= 0 || !a.wm->isBallKickableOnFreshInformation())
+          return SoccerCommand(CMD_ILLEGAL);
+        iOpponentKick = a.wm->getCurrentCycle();
+        // Straight away from the agent, as hard as it can (the opponent's frame is mirrored).
+        return a.player->accelerateBallToVelocity(VecPosition(0, -2.5));
+      },
+      4);
+  agent.setSkill([&](ScenarioAgent &a) {
+    if (iOpponentKick < 0 || a.wm->getCurrentCycle() <= iOpponentKick) return SoccerCommand(CMD_ILLEGAL);
+    return a.wm->isBallKickable() ? a.player->kickTo(VecPosition(-30, 0), 2.0) : SoccerCommand(CMD_ILLEGAL);
+  });
+  sim.run(20);
+  const std::vector<LogCycle> &log = sim.finish();
+  ASSERT_GE(iOpponentKick, 0) << "the opponent did not kick";
+  bool bKickedAway = false;
+  for (const LogCycle &c : log) {
+    const LogPlayer *p = c.player('l', 1);
+    ASSERT_NE(p, nullptr);
+    if (c.iCycle == iOpponentKick + 1) bKickedAway = c.velBall.getMagnitude() > 1.0;
+    if (c.iCycle <= iOpponentKick || p->count("kick") == 0) continue;
+    EXPECT_LT(p->pos.getDistanceTo(c.posBall), 0.3 + 0.085 + 0.7)
+        << "kick at a ball out of reach, cycle " << c.iCycle;
+  }
+  EXPECT_TRUE(bKickedAway) << "the ball did not leave at once";
 }

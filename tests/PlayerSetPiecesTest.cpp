@@ -470,8 +470,9 @@ TEST(PlayerSetPiecesTest, OurDeadBallsAreTaken) {
        "0 ball 0 0\n0 player l 1 -0.6 0.3 0 0 0\n0 player l 2 -12 -8 0 0 0\n", 5},
       {"free kick, the fastest goes", "free_kick_l",
        "0 ball 10 10\n0 player l 1 3 6 0 0 90\n0 player l 2 -8 24 0 0 0\n", 20},
+      // The taker may first step to where its one kick gets the ball clear of it.
       {"kick-in", "kick_in_l", "0 ball 20 -34\n0 player l 1 14 -27 0 0 0\n0 player l 2 0 -5 0 0 0\n",
-       20},
+       25},
       {"corner", "corner_kick_l",
        "0 ball 52.4 33.9\n0 player l 1 46 28 0 0 40\n0 player l 2 30 5 0 0 0\n", 25},
   };
@@ -717,4 +718,94 @@ TEST(PlayerSetPiecesTest, MarkingWithoutTheNetwork) {
       EXPECT_LT(p->pos.getDistanceTo(posHome), 2.0) << posHome.getX() << " " << posHome.getY();
     }
   }
+}
+
+namespace {
+
+// The largest kickable margin the real server's player types reach: kickable_margin 0.7 plus
+// kickable_margin_delta_max 0.1. Every player of these scenarios has it.
+const std::vector<std::string> LargestReach = {"--no-hetero", "--param", "kickable_margin=0.8"};
+constexpr double LargestKickableArea = 0.3 + 0.085 + 0.8;
+
+// Number 9's kick-off: the pass back to (-7, 0) when the ball is at its feet, else to the ball,
+// but never after the agent took the kick-off (the behaviour's own rule).
+SoccerCommand kickOff(ScenarioAgent &a) {
+  if (a.wm->isSetPieceTaken()) return SoccerCommand(CMD_ILLEGAL);
+  return a.wm->isBallKickable() ? a.player->directPass(VecPosition(-7, 0), PASS_NORMAL)
+                                : a.player->intercept(false);
+}
+
+// The goalkeeper's goal kick, who then stays where he is rather than run after the ball.
+SoccerCommand keeperGoalKickOnce(ScenarioAgent &a) {
+  if (a.wm->isSetPieceTaken()) return SoccerCommand(CMD_ILLEGAL);
+  return keeperGoalKick(a);
+}
+
+}  // namespace
+
+// Every restart of ours, taken by a player of the largest reach standing where its kick has to
+// pass it: the kick leaves the ball out of the taker's kickable area at once, and the taker
+// never plays it again (no free-kick fault), though the ball is still near it.
+TEST(PlayerSetPiecesTest, TheTakerTouchesTheBallOnce) {
+  struct Case {
+    const char *strName;
+    const char *strMode;
+    const char *strSetup;  // the taker is left player 1
+    int iPlace;            // the taker's place in the formation
+    ScenarioAgent::Skill skill;
+  };
+  const Case cases[] = {
+      // The taker stands between the ball and the target of the pass, as number 9 did.
+      {"kick-off", "kick_off_l", "0 ball 0 0\n0 player l 1 -0.6 0 0 0 0\n", 9, kickOff},
+      {"free kick", "free_kick_l", "0 ball 10 10\n0 player l 1 10.5 10 0 0 180\n", 9, deadBall},
+      {"indirect free kick", "indirect_free_kick_l",
+       "0 ball -20 5\n0 player l 1 -19.5 5.3 0 0 180\n", 9, deadBall},
+      {"kick-in", "kick_in_l", "0 ball 20 -34\n0 player l 1 20 -33.4 0 0 -90\n", 9, deadBall},
+      {"corner", "corner_kick_l", "0 ball 51.5 33\n0 player l 1 51 32.4 0 0 90\n", 9, deadBall},
+      {"goal kick", "goal_kick_l", "0 ball -47 9.16\n0 player l 1 -46.5 9.16 0 0 180\n", 1,
+       keeperGoalKickOnce},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.strName);
+    const std::string strMode = c.strMode;
+    SimScenario sim("0 play_mode " + strMode + "\n" + c.strSetup, LargestReach);
+    ASSERT_TRUE(sim.ok());
+    sim.addAgent(c.iPlace).setSkill(c.skill);
+    sim.run(60);
+    const std::vector<LogCycle> &log = sim.finish();
+    int iKicks = 0;
+    bool bBallClear = false;  // the ball out of reach in the cycle after the first kick
+    double dClosestAfter = 1000;
+    for (std::size_t i = 0; i < log.size(); i++) {
+      const LogPlayer *taker = log[i].player('l', 1);
+      ASSERT_NE(taker, nullptr);
+      EXPECT_EQ(log[i].strMode.rfind("free_kick_fault", 0), std::string::npos) << log[i].iCycle;
+      if (iKicks > 0) dClosestAfter = std::min(dClosestAfter, taker->pos.getDistanceTo(log[i].posBall));
+      if (taker->count("kick") == 0) continue;
+      if (++iKicks == 1 && i + 1 < log.size()) {
+        const LogPlayer *next = log[i + 1].player('l', 1);
+        bBallClear = next->pos.getDistanceTo(log[i + 1].posBall) > LargestKickableArea;
+      }
+    }
+    EXPECT_EQ(iKicks, 1) << "the taker kicked " << iKicks << " times";
+    EXPECT_TRUE(bBallClear) << "the kick left the ball in the taker's reach";
+    EXPECT_GT(dClosestAfter, 0.3 + 0.085) << "the taker ran into the ball";
+  }
+}
+
+// A foul by the other side stops the play for a while before our free kick: the ball lies at our
+// feet all along, but no kick is sent until the free kick begins.
+TEST(PlayerSetPiecesTest, NoKickInAFoulStoppage) {
+  SimScenario sim("0 play_mode foul_charge_r\n0 ball 10 5\n0 player l 1 9.4 5 0 0 0\n");
+  ASSERT_TRUE(sim.ok());
+  sim.addAgent(9).setSkill(deadBall);
+  sim.run(40, [](const LogCycle &c) { return c.strMode == "play_on"; });
+  const std::vector<LogCycle> &log = sim.finish();
+  int iStopped = 0;
+  for (const LogCycle &c : log) {
+    if (c.strMode != "foul_charge_r") continue;
+    iStopped++;
+    EXPECT_EQ(c.player('l', 1)->count("kick"), 0) << "kick sent in the stoppage, cycle " << c.iCycle;
+  }
+  EXPECT_GT(iStopped, 5);
 }

@@ -80,6 +80,9 @@ TEST(SenseHandlerTest, RefereeMessagesChangePlayModeAndScore) {
       {SIDE_LEFT, "(hear 100 referee half_time)", PM_PLAY_ON, 0},  // no change of play mode
       {SIDE_LEFT, "(hear 100 referee penalty_score_l)", PM_FROZEN, 0},
       {SIDE_LEFT, "(hear 0 referee kick_off_l)", PM_KICK_OFF_LEFT, 0},
+      // A foul is a pause before the other side's free kick, and a card changes no play mode.
+      {SIDE_LEFT, "(hear 100 referee foul_charge_r)", PM_FREE_KICK_FAULT_RIGHT, 0},
+      {SIDE_LEFT, "(hear 100 referee yellow_card_r_10)", PM_PLAY_ON, 0},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.msg);
@@ -89,6 +92,24 @@ TEST(SenseHandlerTest, RefereeMessagesChangePlayModeAndScore) {
     EXPECT_EQ(rig.wm.getPlayMode(), c.pm);
     EXPECT_EQ(rig.wm.getGoalDiff(), c.iGoalDiff);
   }
+}
+
+// A player shown the red card has left the field: no set counts it any more.
+TEST(SenseHandlerTest, RedCardTakesThePlayerOffTheField) {
+  ReaderRig rig;
+  rig.feed("(init l 3 play_on)");
+  rig.feed("(hear 100 referee red_card_r_8)");
+  rig.feed("(hear 100 referee red_card_l_5)");
+  rig.feed("(hear 100 referee yellow_card_l_6)");
+  EXPECT_TRUE(rig.wm.isSentOff(OBJECT_OPPONENT_8));
+  EXPECT_TRUE(rig.wm.isSentOff(OBJECT_TEAMMATE_5));
+  EXPECT_FALSE(rig.wm.isSentOff(OBJECT_TEAMMATE_6));
+  EXPECT_FALSE(rig.wm.isSentOff(OBJECT_TEAMMATE_8));
+  int iIndex;
+  for (ObjectT o = rig.wm.iterateObjectStart(iIndex, OBJECT_SET_PLAYERS, 0.0); o != OBJECT_ILLEGAL;
+       o = rig.wm.iterateObjectNext(iIndex, OBJECT_SET_PLAYERS, 0.0))
+    EXPECT_TRUE(o != OBJECT_OPPONENT_8 && o != OBJECT_TEAMMATE_5) << o;
+  rig.wm.iterateObjectDone(iIndex);
 }
 
 TEST(SenseHandlerTest, GoalPutsTheBallOnTheCentreSpot) {

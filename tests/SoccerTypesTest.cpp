@@ -463,13 +463,43 @@ TEST(SoccerTypesTest, RefereeWords) {
     {"penalty_score_l)", REFC_PENALTY_SCORE_LEFT, PM_ILLEGAL},
     {"penalty_onfield_r)", REFC_PENALTY_ONFIELD_RIGHT, PM_ILLEGAL},
     {"penalty_winner_l)", REFC_PENALTY_WINNER_LEFT, PM_ILLEGAL},
-    // Pauses the table lacks: the side that erred, the other side's free kick next.
-    {"catch_fault_l)", REFC_FREE_KICK_FAULT_LEFT, PM_FREE_KICK_FAULT_LEFT},
-    {"foul_charge_l)", REFC_FOUL_LEFT, PM_FREE_KICK_RIGHT},
-    {"foul_charge_r)", REFC_FOUL_RIGHT, PM_FREE_KICK_LEFT},
-    // Words that change nothing; a foul word is not read as foul_ with some side letter.
-    {"foul_push_l)", REFC_ILLEGAL, PM_ILLEGAL},
-    {"yellow_card_l_5)", REFC_ILLEGAL, PM_ILLEGAL},
+    // The pauses for a fault of the side named: a stoppage, not yet the other side's free kick;
+    // a foul word is not read as foul_ with some side letter.
+    {"catch_fault_l)", REFC_CATCH_FAULT_LEFT, PM_FREE_KICK_FAULT_LEFT},
+    {"catch_fault_r)", REFC_CATCH_FAULT_RIGHT, PM_FREE_KICK_FAULT_RIGHT},
+    {"foul_charge_l)", REFC_FOUL_CHARGE_LEFT, PM_FREE_KICK_FAULT_LEFT},
+    {"foul_charge_r)", REFC_FOUL_CHARGE_RIGHT, PM_FREE_KICK_FAULT_RIGHT},
+    {"foul_push_l)", REFC_FOUL_PUSH_LEFT, PM_FREE_KICK_FAULT_LEFT},
+    {"foul_push_r)", REFC_FOUL_PUSH_RIGHT, PM_FREE_KICK_FAULT_RIGHT},
+    {"foul_multiple_attack_l)", REFC_FOUL_MULTIPLE_ATTACK_LEFT, PM_FREE_KICK_FAULT_LEFT},
+    {"foul_ballout_r)", REFC_FOUL_BALLOUT_RIGHT, PM_FREE_KICK_FAULT_RIGHT},
+    {"illegal_defense_l)", REFC_ILLEGAL_DEFENSE_LEFT, PM_FREE_KICK_FAULT_LEFT},
+    {"illegal_defense_r)", REFC_ILLEGAL_DEFENSE_RIGHT, PM_FREE_KICK_FAULT_RIGHT},
+    // Cards name the player after the side; they change no play mode.
+    {"yellow_card_l_5)", REFC_YELLOW_CARD_LEFT, PM_ILLEGAL},
+    {"yellow_card_r_10)", REFC_YELLOW_CARD_RIGHT, PM_ILLEGAL},
+    {"red_card_l_11)", REFC_RED_CARD_LEFT, PM_ILLEGAL},
+    {"red_card_r_3)", REFC_RED_CARD_RIGHT, PM_ILLEGAL},
+    // Words the real referee never says, known all the same.
+    {"penalty_kick_l)", REFC_PENALTY_KICK_LEFT, PM_ILLEGAL},
+    {"first_half_over)", REFC_FIRST_HALF_OVER, PM_ILLEGAL},
+    {"pause)", REFC_PAUSE, PM_FROZEN},
+    {"human_judge)", REFC_HUMAN_JUDGE, PM_FROZEN},
+    // Every other word the server sends to version-11 players.
+    {"before_kick_off)", REFC_BEFORE_KICK_OFF, PM_BEFORE_KICK_OFF},
+    {"kick_in_r)", REFC_KICK_IN_RIGHT, PM_KICK_IN_RIGHT},
+    {"corner_kick_l)", REFC_CORNER_KICK_LEFT, PM_CORNER_KICK_LEFT},
+    {"offside_r)", REFC_OFFSIDE_RIGHT, PM_OFFSIDE_RIGHT},
+    {"back_pass_l)", REFC_BACK_PASS_LEFT, PM_BACK_PASS_LEFT},
+    {"play_on)", REFC_PLAY_ON, PM_PLAY_ON},
+    {"time_over)", REFC_TIME_OVER, PM_TIME_OVER},
+    {"time_extended)", REFC_TIME_EXTENDED, PM_ILLEGAL},
+    {"penalty_miss_r)", REFC_PENALTY_MISS_RIGHT, PM_ILLEGAL},
+    {"penalty_foul_l)", REFC_PENALTY_FOUL_LEFT, PM_ILLEGAL},
+    {"penalty_draw)", REFC_PENALTY_DRAW, PM_ILLEGAL},
+    {"goalie_catch_ball_r)", REFC_GOALIE_CATCH_BALL_RIGHT, PM_ILLEGAL},
+    // Not a word.
+    {"yellow_card_x_5)", REFC_ILLEGAL, PM_ILLEGAL},
     {"kick_off_x)", REFC_ILLEGAL, PM_ILLEGAL},
     {"kick_off", REFC_ILLEGAL, PM_ILLEGAL},
     {"", REFC_ILLEGAL, PM_ILLEGAL},
@@ -489,7 +519,7 @@ TEST(SoccerTypesTest, RefereeWords) {
 }
 
 TEST(SoccerTypesTest, RefereeAndPlayModeWordsRoundTrip) {
-  for (int i = REFC_BEFORE_KICK_OFF; i <= REFC_PENALTY_DRAW; i++) {
+  for (int i = REFC_BEFORE_KICK_OFF; i <= REFC_LAST; i++) {
     RefereeMessageT rm = static_cast<RefereeMessageT>(i);
     std::string strWord = SoccerTypes::getRefereeMessageStr(rm);
     SCOPED_TRACE(strWord);
