@@ -509,3 +509,98 @@ TEST(PlayerRolesTest, FieldPlayerMarksAnOpponentAsTheNetworkSays) {
   Player::loadMarkingNetwork("no_marking_network_here.nnf");
   testing::internal::GetCapturedStderr();
 }
+
+// Taking position rather than marking, with the ball ours: a field player runs to its place only
+// when further than a tenth of the distance along the field to the ball plus 5.5 m and with
+// stamina to spare; otherwise it stands, queueing no body command.
+TEST(PlayerRolesTest, FieldPlayerTakingPositionRunsOnlyWhenFarAndFresh) {
+  struct Case {
+    const char *strName;
+    double dBeyondLimit;
+    double dStamina;
+    bool bRun;
+  };
+  const Case cases[] = {
+      {"beyond the limit", 0.1, 2010, true},
+      {"within the limit", -0.1, 4000, false},
+      {"beyond the limit, tired", 0.1, 1990, false},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.strName);
+    RoleWorld w(4);
+    const VecPosition posBall(-15, -15);
+    w.place(OBJECT_BALL, posBall);
+    w.place(OBJECT_TEAMMATE_8, posBall + VecPosition(0.3, 0));  // our ball
+    w.place(OBJECT_TEAMMATE_9, posBall + VecPosition(2, 0));
+    w.stamina(c.dStamina);
+    const VecPosition posHome = w.wm.getStrategicPosition();
+    const double dLimit = std::fabs(posHome.getX() - posBall.getX()) / 10 + 5.5;
+    const VecPosition posAgent = posHome + VecPosition(0, dLimit + c.dBeyondLimit);
+    w.placeAgent(posAgent, 0);
+    ASSERT_TRUE(w.player->isPosicionar(posBall, posAgent));
+    const SoccerCommand soc = w.run<Role>(&Player::zagueiro);
+    if (c.bRun) {
+      EXPECT_TRUE(sameCommand(soc, w.moveHome(posHome)));
+    } else {
+      EXPECT_TRUE(soc.isIllegal());
+    }
+    EXPECT_TRUE(sameCommand(w.act.getPrimaryCommand(), soc));
+  }
+}
+
+// The striker out of place, the ball not his to chase: within 15 m of the ball it takes the
+// position the positioning engine rates best, further off it runs to its place; in place it only
+// faces the ball.
+TEST(PlayerRolesTest, StrikerPositionsNearTheBallAndRunsHomeFarFromIt) {
+  enum Want { ENGINE, HOME, TURN_TO_BALL, NECK_ONLY };
+  struct Case {
+    const char *strName;
+    double dFromBall;  // along the line from the ball through the place, beyond the place
+    bool bInPlace;
+    bool bFacingBall;
+    Want want;
+  };
+  const Case cases[] = {
+      {"15 m from the ball", 14.999, false, false, ENGINE},
+      {"15.1 m from the ball", 15.1, false, false, HOME},
+      {"in place", 0, true, false, TURN_TO_BALL},
+      {"in place facing the ball", 0, true, true, NECK_ONLY},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.strName);
+    RoleWorld w(10);
+    const VecPosition posBall(15, -25);
+    w.place(OBJECT_BALL, posBall);
+    w.place(OBJECT_TEAMMATE_8, posBall + VecPosition(0.3, 0));  // the one who goes for it
+    const VecPosition posHome = w.wm.getStrategicPosition();
+    VecPosition posAgent = posHome + VecPosition(0.2, 0.2);
+    if (!c.bInPlace) {
+      // Beyond the place as seen from the ball, or short of it: out of place either way.
+      const VecPosition vecFromBall = (posHome - posBall) / posHome.getDistanceTo(posBall);
+      posAgent = posBall + vecFromBall * c.dFromBall;
+      const double dLimit = std::fabs(posAgent.getX() - posBall.getX()) / 10 + 1.5;
+      ASSERT_GT(posAgent.getDistanceTo(posHome), dLimit);
+    }
+    const AngDeg angToBall = (posBall - posAgent).getDirection();
+    w.placeAgent(posAgent, c.bFacingBall ? angToBall + 0.5 : angToBall + 60);
+    const SoccerCommand soc = w.run<Role>(&Player::atacante);
+    switch (c.want) {
+      case ENGINE:
+        EXPECT_TRUE(sameCommand(soc, w.player->melhorPosicaoAtacante(posAgent, posBall)));
+        EXPECT_FALSE(sameCommand(soc, w.moveHome(posHome)));
+        break;
+      case HOME:
+        EXPECT_TRUE(sameCommand(soc, w.moveHome(posHome)));
+        EXPECT_FALSE(sameCommand(soc, w.player->melhorPosicaoAtacante(posAgent, posBall)));
+        break;
+      case TURN_TO_BALL:
+        EXPECT_TRUE(sameCommand(soc, w.player->turnBodyToObject(OBJECT_BALL)));
+        break;
+      case NECK_ONLY:
+        EXPECT_TRUE(soc.isIllegal());
+        EXPECT_TRUE(w.neckQueued(0.0));
+        break;
+    }
+    EXPECT_TRUE(sameCommand(w.act.getPrimaryCommand(), soc));
+  }
+}
