@@ -604,3 +604,23 @@ TEST(PlayerRolesTest, StrikerPositionsNearTheBallAndRunsHomeFarFromIt) {
     EXPECT_TRUE(sameCommand(w.act.getPrimaryCommand(), soc));
   }
 }
+
+// With nobody to play to the keeper clears, into the half of the pitch the ball is in, towards
+// its touch-line: never across the front of his goal.
+TEST(PlayerRolesTest, KeeperClearsIntoTheHalfOfTheBall) {
+  for (double dSide : {1.0, -1.0}) {
+    SCOPED_TRACE(dSide);
+    RoleWorld w(1, PM_GOAL_KICK_LEFT);
+    const VecPosition posKeeper(-47.5, 9.16 * dSide);
+    w.placeAgent(posKeeper, 0);
+    w.place(OBJECT_BALL, posKeeper + VecPosition(0.5, 0));
+    w.place(OBJECT_OPPONENT_9, VecPosition(10, 0));
+    w.run<Role>(&Player::goleiro);
+    const SoccerCommand soc = w.act.getPrimaryCommand();
+    ASSERT_EQ(soc.commandType, CMD_KICK);
+    VecPosition vel;
+    w.wm.predictBallInfoAfterCommand(soc, nullptr, &vel);
+    EXPECT_GT(vel.getX(), 0.5);
+    EXPECT_GE(vel.getY() * dSide, 0.0) << vel.str();
+  }
+}
