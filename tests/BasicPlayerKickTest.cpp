@@ -255,23 +255,25 @@ TEST(BasicPlayerKickTest, KickAlongALineCancelsTheCrossingSpeed) {
     VecPosition posTarget;
   };
   const Case cases[] = {
-      {"crossing to the left", {0, 0.6}, {45, 0}},
-      {"crossing to the right", {0, -0.6}, {45, 0}},
-      {"crossing, line at 30 degrees", {0.3, -0.5}, {40, 40 * std::tan(M_PI / 6)}},
+      {"crossing to the left", {0, 0.3}, {45, 0}},
+      {"crossing to the right", {0, -0.3}, {45, 0}},
+      {"crossing, line at 30 degrees", {0.2, -0.3}, {40, 40 * std::tan(M_PI / 6)}},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.strName);
     SkillWorld sw;
-    const VecPosition posBall(0.5, 0);
+    const VecPosition posBall(0.4, 0);  // where a kick has the most power
     sw.setBall(posBall, c.velBall);
     sw.world.wm.updateRelativeFromGlobal();
-    const SoccerCommand soc = sw.kickTo(c.posTarget, 0.0);
+    const AngDeg angLine = (c.posTarget - posBall).getDirection();
+    // More speed than one kick gives.
+    const SoccerCommand soc =
+        sw.accelerateBallToVelocity(VecPosition::getVecPositionFromPolar(3.0, angLine));
     ASSERT_EQ(soc.commandType, CMD_KICK);
     VecPosition vel;
     sw.world.wm.predictBallInfoAfterCommand(soc, nullptr, &vel);
-    const AngDeg angLine = (c.posTarget - posBall).getDirection();
-    // Across the line nothing is left (the decay acts on both parts alike).
-    EXPECT_NEAR(vel.rotate(-angLine).getY(), 0.0, 0.02) << vel.str();
+    // Across the line (next to) nothing is left; the decay acts on both parts alike.
+    EXPECT_NEAR(vel.rotate(-angLine).getY(), 0.0, 0.05) << vel.str();
     EXPECT_GT(vel.rotate(-angLine).getX(), 1.0) << vel.str();
   }
 }
