@@ -68,6 +68,13 @@ class Player : public BasicPlayer {
   SoccerCommand meiaDefensivo();
   SoccerCommand meiaOfensivo();
   SoccerCommand atacante();
+  // Where the goalkeeper guards his goal in open play against a ball at posBola (for the own goal
+  // at x = -52.5): on the line from the ball to the goal's centre, where it crosses the front
+  // (x = -40.95) or a side (y = +-10.08) of the guarding rectangle; but once the ball is nearer
+  // the goal line than that point, or the line crosses a side deeper than x = -49, back between
+  // the posts on the same line: 2 m off the goal line, 0.5 m inside the posts and 1 m on the
+  // goal's side of the ball, whichever is nearest the goal, and never deeper than x = -52.
+  static VecPosition pontoDeGuarda(VecPosition posBola);
 
   // Set pieces and the penalty shoot-out (PlayerSetPieces.cpp).
   void bolaParada(VecPosition posAgente, VecPosition posBola);

@@ -1,10 +1,13 @@
 // The goalkeeper: catches, clears or intercepts near its goal and otherwise stands on the line
-// from the ball to the goal's centre, inside a rectangle in front of the goal; after a catch and
-// at our goal kicks it looks over its half and then plays the ball to a team-mate.
+// from the ball to the goal's centre, inside a rectangle in front of the goal, or back between
+// the posts once the ball is nearer the goal line than that; after a catch and at our goal kicks
+// it looks over its half and then plays the ball to a team-mate.
+#include <algorithm>
 #include <cmath>
 
 #include "ActHandler.h"
 #include "Formations.h"
+#include "Logger.h"
 #include "Player.h"
 #include "PlayerSettings.h"
 #include "WorldModel.h"
@@ -15,39 +18,173 @@ namespace {
 const double X_FRONT = -40.95;
 const double Y_SIDE = 10.08;
 const double X_DEEPEST = -49.0;
+// Back between the posts: two metres off the goal line, half a metre inside the posts, a metre
+// on the goal's side of the ball, and never nearer the goal line than half a metre.
+const double X_BACK = -50.5;
+const double Y_POST_INSIDE = 14.02 / 2 - 0.5;
+const double D_GOAL_SIDE_OF_BALL = 1.0;
+const double X_NEAR_LINE = -52.0;
 
-// Where the line from the ball to the goal's centre crosses the guarding rectangle's front, or
-// its side when it crosses the front beyond a side; never deeper than X_DEEPEST.
-VecPosition guardPoint(VecPosition posBall, VecPosition posGoal) {
-  const double dx = posBall.getX() - posGoal.getX();
-  const double dy = posBall.getY() - posGoal.getY();
-  VecPosition posGuard;
-  if (std::fabs(dx) < 1e-6) {
-    // The ball on the goal line: the line to the centre runs along it and never meets the
-    // front; stand at the deepest point on the ball's side.
-    posGuard = VecPosition(X_DEEPEST, std::fmax(-Y_SIDE, std::fmin(Y_SIDE, posBall.getY())));
-  } else {
-    const double t = (X_FRONT - posGoal.getX()) / dx;
-    posGuard = VecPosition(X_FRONT, posGoal.getY() + t * dy);
-    if (posGuard.getY() > Y_SIDE || posGuard.getY() < -Y_SIDE) {
-      const double dSide = posGuard.getY() > Y_SIDE ? Y_SIDE : -Y_SIDE;
-      // dy is not 0 here: the front was crossed beyond a side.
-      posGuard = VecPosition(posGoal.getX() + (dSide - posGoal.getY()) / dy * dx, dSide);
-    }
-  }
-  if (posGuard.getX() < X_DEEPEST) posGuard.setX(X_DEEPEST);
-  return posGuard;
+// The own penalty area, as the referee judges a catch.
+const double X_PENALTY_AREA = -36.0;
+const double Y_PENALTY_AREA = 20.16;
+// A catch of a ball outside the penalty area is a foul: the keeper catches only a ball this far
+// inside it, as his own position (and so the ball's) may be that much off.
+const double CATCH_AREA_MARGIN = 1.0;
+// The catch rectangle, less this much at its far end and on each side, for the error in the
+// ball's seen distance and direction: a catch that misses bans the next one for cycles.
+const double CATCH_REACH_MARGIN = 0.1;
+
+// A change of the ball's velocity by more than this, plus what the server's blurring of the
+// distance change (1 % of the distance in each view) and the ball's motion noise allow, is a
+// touch by a player. The touch is the nearest player's within TOUCH_REACH (a tackle's reach and a
+// little for the error in where players are believed); a team-mate counts as the nearest unless
+// an opponent stood TEAMMATE_BIAS nearer, since a catch taken for allowed that was a back pass
+// costs an indirect free kick in the penalty area, a clearance taken for needed costs nothing.
+const double TOUCH_SPEED_CHANGE = 0.2;
+const double TOUCH_BLUR_PER_METRE = 0.02;
+const double TOUCH_REACH = 2.5;
+const double TEAMMATE_BIAS = 0.3;
+// Beyond this many cycles without a view of the ball its old velocity predicts nothing.
+const int MAX_CYCLES_UNSEEN = 5;
+
+bool isInsideOwnPenaltyArea(VecPosition pos, double dMargin) {
+  return pos.getX() < X_PENALTY_AREA - dMargin &&
+         std::fabs(pos.getY()) < Y_PENALTY_AREA - dMargin;
 }
 
+// Whether a catch command now would take the ball: the server turns the catch to the ball's
+// direction, but no further than 90 degrees from the body, and the ball must lie in the
+// rectangle of catchable_area_l by catchable_area_w along that direction.
+bool isBallInCatchRectangle(const WorldModel *WM, const ServerSettings *SS) {
+  const double dDist = WM->getRelativeDistance(OBJECT_BALL);
+  const AngDeg angBeyond = std::max(0.0, std::fabs(WM->getRelativeAngle(OBJECT_BALL, true)) - 90.0);
+  return dDist * std::cos(Deg2Rad(angBeyond)) <= SS->getCatchableAreaL() - CATCH_REACH_MARGIN &&
+         dDist * std::sin(Deg2Rad(angBeyond)) <= SS->getCatchableAreaW() / 2 - CATCH_REACH_MARGIN;
+}
+
+// Who played the ball last, as far as the goalkeeper can tell. The referee calls his catch a back
+// pass when his own team played the ball last with no opponent touch since, him too when he
+// played it after a team-mate or after a restart of ours. Updated once a cycle from the ball's
+// velocity as each visual message gives it (not the estimate, which the update damps near
+// opponents): a velocity the last one cannot explain was a touch, by the player nearest to where
+// the ball was then.
+class UltimoToque {
+ public:
+  // True when a catch now would be a back pass.
+  bool atualizar(WorldModel *WM, const ServerSettings *SS) {
+    const PlayModeT pm = WM->getPlayMode();
+    if (pm != PM_PLAY_ON) {
+      // A restart: its taker plays the ball first. Nothing seen before it predicts the ball after.
+      if (WM->isDeadBallUs(pm))
+        m_bPasseAtras = true;
+      else if (WM->isDeadBallThem(pm))
+        m_bPasseAtras = false;
+      m_timeBola = Time(-1, 0);
+      return m_bPasseAtras;
+    }
+    const Time timeSee = WM->getTimeLastSeeMessage();
+    // Only a visual message of this cycle with the ball's change information gives its velocity.
+    if (timeSee != WM->getCurrentTime() || WM->getTimeLastSeen(OBJECT_BALL) != timeSee ||
+        WM->getTimeChangeInformation(OBJECT_BALL) != timeSee)
+      return m_bPasseAtras;
+    const VecPosition posBola = WM->getGlobalPositionLastSee(OBJECT_BALL);
+    const VecPosition velBola = WM->calculateVelocityDynamicObject(OBJECT_BALL);
+    // The agent's own kick changes nothing: after an opponent's touch his catch is allowed, after
+    // a team-mate's or our restart it is not.
+    const int iCycles = std::max(1, timeSee - m_timeBola);
+    if (m_timeBola.getTime() >= 0 && !m_bMeuChute && iCycles <= MAX_CYCLES_UNSEEN) {
+      const double dDecay = SS->getBallDecay();
+      const VecPosition velPrevista = m_velBola * std::pow(dDecay, iCycles);
+      const double dDist = std::max(m_dDistBola, WM->getRelativeDistance(OBJECT_BALL));
+      const double dLimite = TOUCH_SPEED_CHANGE + TOUCH_BLUR_PER_METRE * dDist +
+                             2 * SS->getBallRand() * m_velBola.getMagnitude() * iCycles;
+      if ((velBola - velPrevista).getMagnitude() > dLimite) tocou(WM, iCycles, dDecay);
+    }
+    m_timeBola = timeSee;
+    m_posBola = posBola;
+    m_velBola = velBola;
+    m_dDistBola = WM->getRelativeDistance(OBJECT_BALL);
+    m_bMeuChute = false;
+    return m_bPasseAtras;
+  }
+  // Called in every cycle whose body-sense message tells that the agent's kick was carried out.
+  void chutei() { m_bMeuChute = true; }
+
+ private:
+  // The ball was touched somewhere on its way from where it was last seen, iCycles ago.
+  void tocou(WorldModel *WM, int iCycles, double dDecay) {
+    double dCompanheiro = TOUCH_REACH, dOponente = TOUCH_REACH;
+    int iIndex;
+    for (ObjectT o = WM->iterateObjectStart(iIndex, OBJECT_SET_PLAYERS); o != OBJECT_ILLEGAL;
+         o = WM->iterateObjectNext(iIndex, OBJECT_SET_PLAYERS)) {
+      // A touch of the agent's own that is no kick is a collision: it tells nothing.
+      if (o == WM->getAgentObjectType()) continue;
+      const VecPosition posJogador = WM->getGlobalPosition(o);
+      double dMin = 1000;
+      VecPosition pos = m_posBola, vel = m_velBola;
+      for (int i = 0; i < iCycles; i++) {
+        dMin = std::min(dMin, posJogador.getDistanceTo(pos));
+        pos += vel;
+        vel *= dDecay;
+      }
+      double &d = SoccerTypes::isTeammate(o) ? dCompanheiro : dOponente;
+      d = std::min(d, dMin);
+    }
+    WM->iterateObjectDone(iIndex);
+    if (dCompanheiro < TOUCH_REACH && dCompanheiro <= dOponente + TEAMMATE_BIAS)
+      m_bPasseAtras = true;
+    else if (dOponente < TOUCH_REACH)
+      m_bPasseAtras = false;
+    Log.log(650, "keeper: ball touched, team-mate at %f, opponent at %f: %s", dCompanheiro,
+            dOponente, m_bPasseAtras ? "no catch" : "catch allowed");
+  }
+
+  bool m_bPasseAtras = false;
+  bool m_bMeuChute = false;
+  Time m_timeBola{-1, 0};
+  VecPosition m_posBola, m_velBola;
+  double m_dDistBola = 0;
+};
+
 }  // namespace
+
+VecPosition Player::pontoDeGuarda(VecPosition posBola) {
+  const VecPosition posGoal(-52.5, 0);
+  const VecPosition dif = posBola - posGoal;
+  const double dx = dif.getX(), dy = dif.getY();
+  if (dx > 0) {
+    // Where the line from the goal's centre to the ball crosses the rectangle's front, or its
+    // side when it crosses the front beyond a side: the keeper's usual place, as long as it lies
+    // no deeper than X_DEEPEST and not beyond the ball.
+    double t = (X_FRONT - posGoal.getX()) / dx;
+    if (std::fabs(t * dy) > Y_SIDE) t = Y_SIDE / std::fabs(dy);
+    if (t <= 1 && posGoal.getX() + t * dx >= X_DEEPEST) return posGoal + dif * t;
+    // The ball nearer the goal line than that: back between the posts, still on the line.
+    t = (X_BACK - posGoal.getX()) / dx;
+    if (dy != 0) t = std::min(t, Y_POST_INSIDE / std::fabs(dy));
+    t = std::min(t, std::max(0.0, 1 - D_GOAL_SIDE_OF_BALL / dif.getMagnitude()));
+    VecPosition posGuard = posGoal + dif * t;
+    posGuard.setX(std::max(posGuard.getX(), X_NEAR_LINE));
+    return posGuard;
+  }
+  // A ball on the goal line or behind it: the line to the centre meets nothing in front of it.
+  return VecPosition(X_NEAR_LINE, std::max(-Y_POST_INSIDE, std::min(Y_POST_INSIDE, dy)));
+}
 
 SoccerCommand Player::goleiro() {
   const VecPosition posAgent = WM->getAgentGlobalPosition();
   const AngDeg angBody = WM->getAgentGlobalBodyAngle();
-  const VecPosition posGoal = WM->getPosOwnGoal();  // (-52.5, 0)
   // The number of cycles since the last referee message in our goal kick.
   static int tempoTiroDeMeta = -1;
+  // Per agent thread, as the agents of one test process share the function's statics.
+  static thread_local UltimoToque ultimoToque;
+  // The last catch sent: the server bans the next one for catch_ban_cycle, caught or not.
+  static thread_local Time timeTentativa(-1, 0);
   SoccerCommand soc;
+
+  if (WM->getPerformedKick()) ultimoToque.chutei();
+  const bool bPasseAtras = ultimoToque.atualizar(WM, SS);
 
   if (WM->isBeforeKickOff()) {
     if (formations->getFormation() == FT_INITIAL &&
@@ -64,18 +201,47 @@ SoccerCommand Player::goleiro() {
 
   const PlayModeT pm = WM->getPlayMode();
   if (pm == PM_PLAY_ON || WM->isFreeKickThem() || WM->isCornerKickThem()) {
+    const VecPosition posBall = WM->getBallPos();
+    // A catch the referee would punish: outside the penalty area, or of a back pass.
+    const bool bAgarrarProibido =
+        bPasseAtras || !isInsideOwnPenaltyArea(posBall, CATCH_AREA_MARGIN);
+    // One the server would not carry out: out of play, or too soon after the last one.
+    const bool bAgarrarBanido =
+        pm != PM_PLAY_ON || WM->getTimeSinceLastCatch() <= SS->getCatchBanCycle() ||
+        (timeTentativa.getTime() >= 0 &&
+         WM->getCurrentTime() - timeTentativa <= SS->getCatchBanCycle());
+    const bool bAoAlcance =
+        WM->getRelativeDistance(OBJECT_BALL) <= SS->getCatchableAreaL() - CATCH_REACH_MARGIN;
+    const VecPosition posGuard = pontoDeGuarda(posBall);
     int iCycles = 0;
-    if (WM->isBallCatchable()) {
+    if (!bAgarrarProibido && !bAgarrarBanido && isBallInCatchRectangle(WM, SS)) {
       soc = catchBall();
+      timeTentativa = WM->getCurrentTime();
     } else if (WM->isBallKickable()) {
       soc = kickTo(VecPosition(0, 2 * posAgent.getY()), 2.0);
+    } else if (!bAgarrarProibido && !bAgarrarBanido && bAoAlcance) {
+      // In reach but beside or behind the body, where the catch cannot turn: face it first.
+      soc = turnBodyToObject(OBJECT_BALL);
     } else {
       const VecPosition posIntercept = getInterceptionPointBall(&iCycles, true);
-      if (WM->isInOwnPenaltyArea(posIntercept) &&
-          WM->getFastestInSetTo(OBJECT_SET_PLAYERS, OBJECT_BALL) == WM->getAgentObjectType()) {
-        soc = intercept(true);
+      bool bInterceptar = WM->isInOwnPenaltyArea(posIntercept) &&
+                          WM->getFastestInSetTo(OBJECT_SET_PLAYERS, OBJECT_BALL) == WM->getAgentObjectType();
+      // The ball nearer the goal line than the rectangle: nobody but the keeper is left to stop
+      // it, so he goes for it whoever of ours is nearer, unless an opponent gets there first or a
+      // team-mate has it at his feet.
+      if (!bInterceptar && posGuard.getX() < X_DEEPEST && iCycles >= 0 &&
+          WM->isInOwnPenaltyArea(posIntercept)) {
+        int iCyclesOpp = 100;
+        const ObjectT objOpp = WM->getFastestInSetTo(OBJECT_SET_OPPONENTS, OBJECT_BALL, &iCyclesOpp);
+        double dMate = 1000;
+        WM->getClosestInSetTo(OBJECT_SET_TEAMMATES_NO_GOALIE, OBJECT_BALL, &dMate);
+        bInterceptar = (objOpp == OBJECT_ILLEGAL || iCycles <= iCyclesOpp) &&
+                       dMate >= SS->getMaximalKickDist();
+      }
+      if (bInterceptar) {
+        // Where he may not catch the ball he must reach it with his feet.
+        soc = intercept(!bPasseAtras && isInsideOwnPenaltyArea(posIntercept, CATCH_AREA_MARGIN));
       } else {
-        const VecPosition posGuard = guardPoint(WM->getBallPos(), posGoal);
         soc = posAgent.getDistanceTo(posGuard) > 0.5
                   ? moveToPos(posGuard, PS->getPlayerWhenToTurnAngle(), 0, false, 1)
                   : turnBodyToObject(OBJECT_BALL);
