@@ -624,3 +624,34 @@ TEST(PlayerRolesTest, KeeperClearsIntoTheHalfOfTheBall) {
     EXPECT_GE(vel.getY() * dSide, 0.0) << vel.str();
   }
 }
+
+// In open play, the ball far up the field, the keeper stands still within half a metre of his
+// guard point and turns to the ball; further off he moves there.
+TEST(PlayerRolesTest, KeeperMovesToHisGuardPointBeyondHalfAMetre) {
+  struct Case {
+    const char *strName;
+    VecPosition posBall;
+    double dOff;
+    bool bMove;
+  };
+  const Case cases[] = {
+      {"0.45 m off, ball ahead", {-10, 5}, 0.45, false},
+      {"0.55 m off, ball ahead", {-10, 5}, 0.55, true},
+      {"0.45 m off, ball wide", {-30, 25}, 0.45, false},
+      {"0.55 m off, ball wide", {-30, 25}, 0.55, true},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.strName);
+    RoleWorld w(1);
+    const VecPosition posGuard = Player::pontoDeGuarda(c.posBall);
+    w.placeAgent(posGuard + VecPosition(-c.dOff, 0), 90);
+    w.place(OBJECT_BALL, c.posBall);
+    w.place(OBJECT_OPPONENT_9, c.posBall + VecPosition(0.3, 0));
+    const SoccerCommand soc = w.run<Role>(&Player::goleiro);
+    const SoccerCommand socWant =
+        c.bMove ? w.player->moveToPos(posGuard, w.ps.getPlayerWhenToTurnAngle(), 0, false, 1)
+                : w.player->turnBodyToObject(OBJECT_BALL);
+    EXPECT_TRUE(sameCommand(soc, socWant));
+    EXPECT_TRUE(sameCommand(w.act.getPrimaryCommand(), soc));
+  }
+}
