@@ -267,8 +267,8 @@ SoccerCommand BasicPlayer::tackle() { return SoccerCommand(CMD_TACKLE, 100.0); }
 
 SoccerCommand BasicPlayer::listenTo(ObjectT obj) {
   if (!SoccerTypes::isKnownPlayer(obj)) return SoccerCommand(CMD_ATTENTIONTO, -1.0, -1.0);
-  // The attention goes to the team the player belongs to: an opponent's number names a
-  // team-mate on the own team.
+  // The attention goes to the player asked for, in his own team: an opponent is listened to as
+  // "opp" and his number, never as our player with the same number.
   return SoccerCommand(CMD_ATTENTIONTO, SoccerTypes::isTeammate(obj) ? 1.0 : -1.0,
                        SoccerTypes::getIndex(obj) + 1.0);
 }

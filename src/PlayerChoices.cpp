@@ -20,14 +20,6 @@ bool isOwnGoalie(WorldModel *WM, ObjectT o) {
   return o == WM->getOwnGoalieType() || WM->getPlayerType(o) == PT_GOALKEEPER;
 }
 
-// The half of the pitch a clear stays in: the touch-line on the ball's side, the whole width for
-// a ball on the middle line.
-SideT pitchSideOf(VecPosition pos) {
-  if (pos.getY() < 0) return SIDE_LEFT;
-  if (pos.getY() > 0) return SIDE_RIGHT;
-  return SIDE_ILLEGAL;
-}
-
 }  // namespace
 
 // ------------------------------------------------------------------------------- zone actions
@@ -131,7 +123,7 @@ SoccerCommand Player::melhorPasse(VecPosition posAgente, double indicePossibilid
   }
   if (isBolaParada || isDefesa) {
     Log.log(560, "no pass rated %f: clear", indicePossibilidade);
-    return clearBall(CLEAR_BALL_OFFENSIVE, pitchSideOf(WM->getBallPos()));
+    return clearBall(CLEAR_BALL_OFFENSIVE, SoccerTypes::getHalfOfPitch(WM->getBallPos()));
   }
   const Circle circEsquerda(posAgente + VecPosition(0, 2.0), 1.5);
   if (WM->getNrInSetInCircle(OBJECT_SET_OPPONENTS, circEsquerda) > 0) {
@@ -197,7 +189,7 @@ SoccerCommand Player::passe(VecPosition posAgente) {
   }
   WM->iterateObjectDone(iIndex);
   if (!soc.isIllegal()) return soc;
-  return clearBall(CLEAR_BALL_OFFENSIVE_SIDE, pitchSideOf(WM->getBallPos()));
+  return clearBall(CLEAR_BALL_OFFENSIVE_SIDE, SoccerTypes::getHalfOfPitch(WM->getBallPos()));
 }
 
 double Player::getSafetyToPass(VecPosition posA, VecPosition posM) {

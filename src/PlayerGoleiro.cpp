@@ -267,45 +267,11 @@ SoccerCommand Player::goleiro() {
       return socAntes;
     };
 
-    if (bGoalKick) {
-      tempoTiroDeMeta = WM->getCurrentTime() - WM->getTimeLastRefereeMessage();
-      // Once the keeper has the ball the goal kick goes on by the same clock: the receiver is
-      // chosen from cycle 54 on (had it been chosen only while the ball was out of reach, a keeper
-      // that reached the ball first would never play it).
-      const bool bKickable = WM->isBallKickable();
-      SoccerCommand socIntercept(CMD_ILLEGAL);
-      if (!bKickable) {
-        socIntercept = intercept(true);
-        ACT->putCommandInQueue(socIntercept);
-        olharBolaApos(socIntercept);
-      }
-      switch (tempoTiroDeMeta) {
-        case 30:
-          return olharParaFrente(socIntercept);
-        case 40:
-          soc = turnBodyToPoint(VecPosition(-28, -18), 1);
-          ACT->putCommandInQueue(soc);
-          return soc;
-        case 44:
-          soc = turnBodyToPoint(VecPosition(-19, 0), 1);
-          ACT->putCommandInQueue(soc);
-          return soc;
-        case 48:
-          soc = turnBodyToPoint(VecPosition(-28, 18), 1);
-          ACT->putCommandInQueue(soc);
-          return soc;
-        default:
-          if (tempoTiroDeMeta == 54 || (bKickable && tempoTiroDeMeta > 54)) {
-            const Circle circuloEscolhido = getMelhorCirculo();
-            escolhaCompanheiroTiroDeMeta(circuloEscolhido, posAgent);
-          }
-          return socIntercept;
-      }
-    }
-
+    // With the ball at his feet the keeper plays it by the clock of his last catch, at a goal
+    // kick as after a catch: a goal kick comes long after any catch, so he plays it at once.
     if (WM->isBallKickable()) {
       const int t = WM->getTimeSinceLastCatch();
-      if (t == 12) {
+      if (t == 12 && !bGoalKick) {
         soc = teleportToPos(posicaoEstrategica());
         ACT->putCommandInQueue(soc);
         return soc;
@@ -323,6 +289,37 @@ SoccerCommand Player::goleiro() {
         escolhaCompanheiroChuteLivre(circuloEscolhido, posAgent);
       }
       return SoccerCommand(CMD_ILLEGAL);
+    }
+
+    if (bGoalKick) {
+      // On the way to the ball he looks over the field at fixed cycles after the call.
+      tempoTiroDeMeta = WM->getCurrentTime() - WM->getTimeLastRefereeMessage();
+      const SoccerCommand socIntercept = intercept(true);
+      ACT->putCommandInQueue(socIntercept);
+      olharBolaApos(socIntercept);
+      switch (tempoTiroDeMeta) {
+        case 30:
+          return olharParaFrente(socIntercept);
+        case 40:
+          soc = turnBodyToPoint(VecPosition(-28, -18), 1);
+          ACT->putCommandInQueue(soc);
+          return soc;
+        case 44:
+          soc = turnBodyToPoint(VecPosition(-19, 0), 1);
+          ACT->putCommandInQueue(soc);
+          return soc;
+        case 48:
+          soc = turnBodyToPoint(VecPosition(-28, 18), 1);
+          ACT->putCommandInQueue(soc);
+          return soc;
+        case 54: {
+          const Circle circuloEscolhido = getMelhorCirculo();
+          escolhaCompanheiroTiroDeMeta(circuloEscolhido, posAgent);
+          return socIntercept;
+        }
+        default:
+          return socIntercept;
+      }
     }
     olharBolaApos(SoccerCommand(CMD_ILLEGAL));
     return SoccerCommand(CMD_ILLEGAL);

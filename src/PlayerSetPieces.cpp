@@ -114,7 +114,7 @@ SoccerCommand Player::escolhaCompanheiroTiroDeMeta(Circle circuloEscolhido, VecP
   if (escolhido != OBJECT_ILLEGAL && WM->getGlobalPosition(escolhido).getX() > posAgent.getX())
     soc = directPass(WM->getGlobalPosition(escolhido), PASS_FAST);
   else
-    soc = clearBall(CLEAR_BALL_DEFENSIVE, WM->getSide(), nullptr);
+    soc = clearBall(CLEAR_BALL_DEFENSIVE, SoccerTypes::getHalfOfPitch(WM->getBallPos()), nullptr);
   ACT->putCommandInQueue(soc);
   return soc;
 }
@@ -132,7 +132,8 @@ SoccerCommand Player::escolhaCompanheiroChuteLivre(Circle circuloEscolhido, VecP
   if (escolhido == OBJECT_ILLEGAL) {
     // Nobody qualifies: holding the ball gains nothing, so it is cleared when a pass would have
     // been played.
-    if (t > 33) soc = clearBall(CLEAR_BALL_DEFENSIVE, WM->getSide(), nullptr);
+    if (t > 33)
+      soc = clearBall(CLEAR_BALL_DEFENSIVE, SoccerTypes::getHalfOfPitch(WM->getBallPos()), nullptr);
     if (!soc.isIllegal()) ACT->putCommandInQueue(soc);
     return soc;
   }
@@ -170,7 +171,8 @@ SoccerCommand Player::escolhaCompanheiroChuteLivre(Circle circuloEscolhido, VecP
       if (posEscolhido.getX() > posAgent.getX())
         soc = throughPass(escolhido, posEscolhido, nullptr);
       else
-        soc = clearBall(CLEAR_BALL_DEFENSIVE, WM->getSide(), nullptr);
+        soc =
+            clearBall(CLEAR_BALL_DEFENSIVE, SoccerTypes::getHalfOfPitch(WM->getBallPos()), nullptr);
     }
   }
   if (!soc.isIllegal()) ACT->putCommandInQueue(soc);

@@ -788,6 +788,12 @@ SideT SoccerTypes::getSideFromStr(const char *str) {
   return SIDE_ILLEGAL;
 }
 
+SideT SoccerTypes::getHalfOfPitch(VecPosition pos) {
+  if (pos.getY() < 0) return SIDE_LEFT;
+  if (pos.getY() > 0) return SIDE_RIGHT;
+  return SIDE_ILLEGAL;
+}
+
 const char *SoccerTypes::getBallStatusStr(BallStatusT bs) {
   switch (bs) {
     case BS_IN_FIELD: return "in_field";

@@ -460,6 +460,11 @@ class SoccerTypes {
   static ViewQualityT getViewQualityFromStr(const char *str);
   static const char *getSideStr(SideT s);
   static SideT getSideFromStr(const char *str);
+  // The half of the pitch pos lies in, named as a clear's side names it (facing the opponents'
+  // goal, SIDE_LEFT for negative y, SIDE_RIGHT for positive y); SIDE_ILLEGAL on the middle line.
+  // Clears keep to the ball's half: the team's own side would send a team that plays from the
+  // left towards one touch-line wherever the ball is, across its own goal from the other half.
+  static SideT getHalfOfPitch(VecPosition pos);
   static const char *getBallStatusStr(BallStatusT bs);
   static BallStatusT getBallStatusFromStr(const char *str);
   static AngDeg getAngleFromDirection(DirectionT dir);

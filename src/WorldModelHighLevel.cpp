@@ -804,33 +804,29 @@ VecPosition WorldModel::getMarkingPosition(VecPosition pos, double dDist, MarkT 
       Line line = Line::makeLineFromTwoPoints(pos, posGoal);
       VecPosition posIntersect = line.getPointOnLineClosestTo(posAgent);
       double dDistAgent = posIntersect.getDistanceTo(posAgent);
-      // Signed along the line towards the goal: an agent level with or behind the opponent
-      // reaches no point on the goal side before him.
-      VecPosition vecToGoal = VecPosition::getVecPositionFromPolar(1.0, angToGoal);
-      VecPosition vecFoot = posIntersect - pos;
-      double dDistOpp = vecFoot.getX() * vecToGoal.getX() + vecFoot.getY() * vecToGoal.getY();
-      bool bAhead = dDistOpp > EPSILON;
-      double dCalcDist = 0.0;
-      if (bAhead) {
-        dCalcDist = (dDistAgent * dDistAgent - dDistOpp * dDistOpp) / (2 * dDistOpp) + dDistOpp +
-                    (posAgent.getDistanceTo(pos) >= 5 ? 2.0 : 0.0);
-        double dMax = 0.75 * pos.getDistanceTo(posGoal);
-        Log.log(513, "dDistOpp %f dDistAgent %f calc %f min %f", dDistOpp, dDistAgent, dCalcDist,
-                dMax);
-        dCalcDist = std::min(dCalcDist, dMax);
-        posMark = pos + VecPosition::getVecPositionFromPolar(dCalcDist, angToGoal);
-        if (posMark.getX() < -48.5) {
-          Log.log(513, "change posmark to (%f,%f)", posMark.getX(), posMark.getY());
-          // A line along the goal line has no single point at x = -48.5: keep the y.
-          double dY = std::fabs(vecToGoal.getX()) < EPSILON ? posMark.getY()
-                                                            : line.getYGivenX(-48.5);
-          posMark = VecPosition(-48.5, dY);
-        }
-      } else {
-        Log.log(513, "dDistOpp %f dDistAgent %f: agent not on the goal side", dDistOpp,
-                dDistAgent);
+      double dDistOpp = posIntersect.getDistanceTo(pos);
+      double dMax = 0.75 * pos.getDistanceTo(posGoal);
+      // The point on the line that the agent and the opponent reach together. An agent level
+      // with the opponent (its foot point is the opponent himself) reaches none: the point lies
+      // infinitely far, as it does in the limit for an agent just ahead or just behind, so the
+      // cap below takes it; an agent standing on the opponent is there already.
+      double dCalcDist =
+          dDistOpp < EPSILON
+              ? (dDistAgent < EPSILON ? 0.0 : dMax)
+              : (dDistAgent * dDistAgent - dDistOpp * dDistOpp) / (2 * dDistOpp) + dDistOpp;
+      dCalcDist += posAgent.getDistanceTo(pos) >= 5 ? 2.0 : 0.0;
+      Log.log(513, "dDistOpp %f dDistAgent %f calc %f min %f", dDistOpp, dDistAgent, dCalcDist,
+              dMax);
+      dCalcDist = std::min(dCalcDist, dMax);
+      posMark = pos + VecPosition::getVecPositionFromPolar(dCalcDist, angToGoal);
+      if (posMark.getX() < -48.5) {
+        Log.log(513, "change posmark to (%f,%f)", posMark.getX(), posMark.getY());
+        // A line along the goal line has no single point at x = -48.5: keep the y.
+        double dY =
+            std::fabs(cosDeg(angToGoal)) < EPSILON ? posMark.getY() : line.getYGivenX(-48.5);
+        posMark = VecPosition(-48.5, dY);
       }
-      if (!bAhead || !line.isInBetween(posMark, pos, posGoal) ||
+      if (!line.isInBetween(posMark, pos, posGoal) ||
           (posMark.getDistanceTo(posAgent) < 1.5 && posMark.getDistanceTo(pos) > 2 * dDist)) {
         double dSet = std::min(dDistAgent, 7.0);
         Log.log(513, "set marking position at dDist %f", dSet);

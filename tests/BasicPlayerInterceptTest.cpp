@@ -443,3 +443,43 @@ TEST(BasicPlayerInterceptTest, ConsoleInterceptRunsUntilTheBallIsKickable) {
   sim.finish();
   EXPECT_EQ(player.stop(), 0) << player.err();
 }
+
+// The close interception's choice for a ball just in front of an agent turned 40 degrees from
+// the way it wants to face: a turn brings it round with the ball still in reach, and so does one
+// dash onto the ball; with an opponent within 3 m the dash wins, without one the turn. Facing up
+// the field it wants direction 0, beyond x = 31 the direction of their goal.
+TEST(BasicPlayerInterceptTest, CloseInterceptionTurnsOrDashesFirst) {
+  struct Case {
+    const char *strName;
+    VecPosition posAgent;
+    AngDeg angBody;
+    bool bOpponentClose;
+    CommandT want;
+    AngDeg angDesired;  // for a turn: the body's direction after it
+  };
+  const Case cases[] = {
+      {"nobody near: turn", {0, 0}, 40, false, CMD_TURN, 0},
+      {"opponent within 3 m: dash", {0, 0}, 40, true, CMD_DASH, 0},
+      {"near their goal: turn to it", {40, 8}, -45, false, CMD_TURN,
+       (VecPosition(52.5, 0) - VecPosition(40, 8)).getDirection()},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.strName);
+    SkillWorld sw;
+    const VecPosition posBall = c.posAgent + VecPosition(0.7, 0);
+    if (c.bOpponentClose)
+      place(sw, c.posAgent, {0, 0}, c.angBody, posBall, {0, 0},
+            {{OBJECT_OPPONENT_5, c.posAgent + VecPosition(-2.5, 0)}});
+    else
+      place(sw, c.posAgent, {0, 0}, c.angBody, posBall, {0, 0});
+    const SoccerCommand soc = sw.interceptClose();
+    ASSERT_EQ(soc.commandType, c.want);
+    if (c.want == CMD_TURN) {
+      VecPosition pos = c.posAgent, vel(0, 0);
+      AngDeg angBody = c.angBody, angNeck = c.angBody;
+      Stamina sta(4000, 1, 1);
+      sw.world.wm.predictAgentStateAfterCommand(soc, &pos, &vel, &angBody, &angNeck, &sta);
+      EXPECT_NEAR(VecPosition::normalizeAngle(angBody - c.angDesired), 0.0, 25.0) << angBody;
+    }
+  }
+}

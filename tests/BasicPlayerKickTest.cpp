@@ -288,3 +288,61 @@ TEST(BasicPlayerKickTest, NoKickAtABallAnotherPlayerKickedAway) {
   }
   EXPECT_TRUE(bKickedAway) << "the ball did not leave at once";
 }
+
+// A kick along a line that one kick cannot bring to the wanted speed cancels a crossing ball's
+// speed across the line: the ball leaves along the line, whichever way it crossed.
+TEST(BasicPlayerKickTest, KickAlongALineCancelsTheCrossingSpeed) {
+  struct Case {
+    const char *strName;
+    VecPosition velBall;
+    VecPosition posTarget;
+  };
+  const Case cases[] = {
+      {"crossing to the left", {0, 0.3}, {45, 0}},
+      {"crossing to the right", {0, -0.3}, {45, 0}},
+      {"crossing, line at 30 degrees", {0.2, -0.3}, {40, 40 * std::tan(M_PI / 6)}},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.strName);
+    SkillWorld sw;
+    const VecPosition posBall(0.4, 0);  // where a kick has the most power
+    sw.setBall(posBall, c.velBall);
+    sw.world.wm.updateRelativeFromGlobal();
+    const AngDeg angLine = (c.posTarget - posBall).getDirection();
+    // More speed than one kick gives.
+    const SoccerCommand soc =
+        sw.accelerateBallToVelocity(VecPosition::getVecPositionFromPolar(3.0, angLine));
+    ASSERT_EQ(soc.commandType, CMD_KICK);
+    VecPosition vel;
+    sw.world.wm.predictBallInfoAfterCommand(soc, nullptr, &vel);
+    // Across the line (next to) nothing is left; the decay acts on both parts alike.
+    EXPECT_NEAR(vel.rotate(-angLine).getY(), 0.0, 0.05) << vel.str();
+    EXPECT_GT(vel.rotate(-angLine).getX(), 1.0) << vel.str();
+  }
+}
+
+// Freezing the ball stops it where it is: the kick opposes the ball's whole velocity.
+TEST(BasicPlayerKickTest, FreezeBallStopsIt) {
+  struct Case {
+    const char *strName;
+    VecPosition posBall, velBall;
+    AngDeg angBody;
+  };
+  const Case cases[] = {
+      {"rolling away ahead", {0.6, 0}, {0.5, 0}, 0},
+      {"rolling across", {0.4, 0.3}, {0, -0.6}, 0},
+      {"rolling at the agent, body turned", {0.6, 0.2}, {-0.4, 0.1}, 70},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.strName);
+    SkillWorld sw;
+    sw.setAgent(VecPosition(0, 0), VecPosition(0, 0), c.angBody);
+    sw.setBall(c.posBall, c.velBall);
+    sw.world.wm.updateRelativeFromGlobal();
+    const SoccerCommand soc = sw.freezeBall();
+    ASSERT_EQ(soc.commandType, CMD_KICK);
+    VecPosition vel;
+    sw.world.wm.predictBallInfoAfterCommand(soc, nullptr, &vel);
+    EXPECT_LT(vel.getMagnitude(), 0.02) << vel.str();
+  }
+}

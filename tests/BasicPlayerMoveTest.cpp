@@ -232,3 +232,41 @@ TEST(BasicPlayerMoveTest, ListenToNamesThePlayersTeam) {
   SkillWorld skills;
   for (const Case &c : cases) EXPECT_EQ(skills.wire(skills.listenTo(c.obj)), c.strWire);
 }
+
+// The catch direction is the ball's direction from the body, whatever the neck looks at; the
+// neck turn that looks at a point keeps within the neck's range, measured from the body.
+TEST(BasicPlayerMoveTest, CatchFromTheBodyAndNeckWithinItsRange) {
+  struct Case {
+    const char *strName;
+    AngDeg angBody, angNeck;
+    VecPosition posBall;  // also the point the neck turns to
+    AngDeg angCatch;
+    AngDeg angNeckTurn;  // the neck command's angle
+  };
+  const Case cases[] = {
+      {"neck along the body", 0, 0, {1, 1}, 45, 45},
+      {"neck turned left of the body", 0, 60, {1, 1}, 45, -15},
+      {"neck turned right, body turned", 30, -30, {0, 1}, 60, 120},
+      {"point behind the body: the neck stops at its limit", 0, 0, {-1, 1}, 135, 90},
+      {"point behind on the other side", 0, 20, {-1, -1}, -135, -110},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.strName);
+    SkillWorld sw;
+    AgentObject &agent = sw.world.wm.getAgentObject();
+    agent.setGlobalBodyAngle(c.angBody, sw.t);
+    agent.setGlobalNeckAngle(c.angNeck, sw.t);
+    agent.setBodyAngleRelToNeck(VecPosition::normalizeAngle(c.angBody - c.angNeck));
+    auto *ball = static_cast<DynamicObject *>(sw.world.wm.getObjectPtrFromType(OBJECT_BALL));
+    ball->setGlobalPosition(c.posBall, sw.t);
+    ball->setGlobalVelocity(VecPosition(0, 0), sw.t);
+    ball->setTimeLastSeen(sw.t);
+    sw.world.wm.updateRelativeFromGlobal();
+    const SoccerCommand socCatch = sw.catchBall();
+    ASSERT_EQ(socCatch.commandType, CMD_CATCH);
+    EXPECT_NEAR(socCatch.dAngle, c.angCatch, 1e-6);
+    const SoccerCommand socNeck = sw.turnNeckToPoint(c.posBall, SoccerCommand(CMD_ILLEGAL));
+    ASSERT_EQ(socNeck.commandType, CMD_TURNNECK);
+    EXPECT_NEAR(socNeck.dAngle, c.angNeckTurn, 0.01);
+  }
+}

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "fuzzy/PositioningEngines.h"
 #include "support/PlayerWorld.h"
 #include "support/ScenarioLines.h"
 
@@ -338,5 +339,173 @@ TEST(PlayerChoicesTest, GoalKickRegion) {
     EXPECT_EQ(circ.getRadius(), 15);
     EXPECT_EQ(circ.getCenter().getX(), c.posCentre.getX());
     EXPECT_EQ(circ.getCenter().getY(), c.posCentre.getY());
+  }
+}
+
+// The shot decision: near the goal the agent shoots, also from well to its side (which the
+// distance and angle read the other way round would refuse); from 25 m and beyond it does not.
+TEST(PlayerChoicesTest, ShotDecisionSaysYesAndNo) {
+  struct Case {
+    const char *strName;
+    VecPosition posAgent;
+    AngDeg angBody;
+    bool bShoot;
+  };
+  const Case cases[] = {
+      {"12 m, facing the goal", {40.5, 0}, 0, true},
+      {"11 m, the goal 63 degrees off", {47.5, -10}, 63, true},
+      {"25 m, facing the goal", {27.5, 0}, 0, false},
+      {"35 m, facing the goal", {17.5, 0}, 0, false},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.strName);
+    PlayerWorld w;
+    w.agent(c.posAgent, c.angBody);
+    w.ball(c.posAgent + VecPosition::getVecPositionFromPolar(0.5, c.angBody));
+    w.settle();
+    EXPECT_EQ(w.player->isChute(c.posAgent, VecPosition(52.5, 0)), c.bShoot);
+    // And the zone action does what the decision says: a shot at the goal or a pass choice.
+    w.act.emptyQueue();
+    w.player->acaoIntermediariaAdversario(c.posAgent, w.wm.getBallPos());
+    const SoccerCommand soc = w.act.getPrimaryCommand();
+    const SoccerCommand socShot = w.player->melhorChute(w.player->getMelhorChute(c.posAgent));
+    EXPECT_EQ(soc.commandType == socShot.commandType && soc.dPower == socShot.dPower &&
+                  soc.dAngle == socShot.dAngle,
+              c.bShoot);
+  }
+}
+
+// The pass goes to the best-rated team-mate, wherever he comes in the walk over the team; with
+// no team-mate rated 8 the midfield dribbles and the defence clears, an opponent at the left or
+// not: the defence never dribbles.
+TEST(PlayerChoicesTest, PassToTheBestRatedOrClearOrCarry) {
+  enum Outcome { PASS_TO_BEST, CLEAR, DRIBBLE };
+  struct Case {
+    const char *strName;
+    std::vector<Placed> others;
+    bool bDefence;
+    Outcome outcome;
+  };
+  // From (0, 0): 5 m ahead rates 8.4, 15 m and 10 ahead 7.0, 5 m behind 1.6.
+  const VecPosition posBest(4, 3), posGood(10, -11.2), posBehind(-5, 0);
+  const Case cases[] = {
+      {"best in the middle of the walk",
+       {{OBJECT_TEAMMATE_9, posGood}, {OBJECT_TEAMMATE_7, posBest}, {OBJECT_TEAMMATE_5, posBehind}},
+       false, PASS_TO_BEST},
+      {"best first in the walk",
+       {{OBJECT_TEAMMATE_9, posBest}, {OBJECT_TEAMMATE_7, posBehind}, {OBJECT_TEAMMATE_5, posGood}},
+       false, PASS_TO_BEST},
+      {"best last in the walk",
+       {{OBJECT_TEAMMATE_9, posBehind}, {OBJECT_TEAMMATE_7, posGood}, {OBJECT_TEAMMATE_5, posBest}},
+       false, PASS_TO_BEST},
+      {"defence, best in the middle",
+       {{OBJECT_TEAMMATE_9, posBehind}, {OBJECT_TEAMMATE_7, posBest}, {OBJECT_TEAMMATE_5, posGood}},
+       true, PASS_TO_BEST},
+      {"midfield, none rated 8", {{OBJECT_TEAMMATE_9, posGood}, {OBJECT_TEAMMATE_7, posBehind}},
+       false, DRIBBLE},
+      {"defence, none rated 8", {{OBJECT_TEAMMATE_9, posGood}, {OBJECT_TEAMMATE_7, posBehind}},
+       true, CLEAR},
+      {"defence, none rated 8, opponent at the left",
+       {{OBJECT_TEAMMATE_9, posGood}, {OBJECT_OPPONENT_6, {1, 2}}}, true, CLEAR},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.strName);
+    PlayerWorld w;
+    setUp(w, VecPosition(-0.5, 0), c.others);
+    const VecPosition posAgent = w.wm.getAgentGlobalPosition();
+    if (c.bDefence)
+      w.player->acaoDefesa(posAgent, w.wm.getBallPos());
+    else
+      w.player->acaoMeioCampo(posAgent, w.wm.getBallPos());
+    const SoccerCommand soc = w.act.getPrimaryCommand();
+    ASSERT_EQ(soc.commandType, CMD_KICK);
+    const VecPosition vel = w.ballVelocityAfter(soc);
+    switch (c.outcome) {
+      case PASS_TO_BEST:
+        EXPECT_NEAR(vel.getDirection(), (posBest - w.wm.getBallPos()).getDirection(), 3.0);
+        break;
+      case CLEAR:  // long, towards their half
+        EXPECT_GT(vel.getMagnitude(), 2.0);
+        EXPECT_GT(vel.getX(), 0.0);
+        break;
+      case DRIBBLE:  // a short touch straight on
+        EXPECT_LT(vel.getMagnitude(), 1.5);
+        EXPECT_NEAR(vel.getDirection(), 0.0, 3.0);
+        break;
+    }
+  }
+}
+
+// The positioning engines hear their inputs in their order: in a scene where every input differs
+// the choice moves the agent to the point the engine gives for that order, and reading any two
+// of the inputs the other way round would move it elsewhere.
+TEST(PlayerChoicesTest, PositioningEnginesHearTheirInputsInOrder) {
+  const VecPosition posAgent(20, -12), posBall(5, 8);
+  PlayerWorld w;
+  w.agent(posAgent, 0);
+  w.ball(posBall);
+  w.place(OBJECT_OPPONENT_4, VecPosition(33, 10));
+  w.place(OBJECT_OPPONENT_5, VecPosition(30, -15));
+  w.settle();
+  const double dOffside = w.wm.getOffsideX(true);
+  struct Target {
+    double dX, dY;
+  };
+  const auto moveTo = [&](Target t) {
+    return w.player->moveToPos(VecPosition(t.dX, t.dY), w.world.ps.getPlayerWhenToTurnAngle(), 0,
+                               false, 1);
+  };
+  const auto same = [](SoccerCommand a, SoccerCommand b) {
+    return a.commandType == b.commandType && std::fabs(a.dPower - b.dPower) < 1e-6 &&
+           std::fabs(a.dAngle - b.dAngle) < 1e-6;
+  };
+  // The striker: ball y, agent y, offside x, ball x, agent x; outputs y then x.
+  {
+    const double in[5] = {posBall.getY(), posAgent.getY(), dOffside, posBall.getX(),
+                          posAgent.getX()};
+    const auto engine = [](const double *v) {
+      Target t{};
+      fuzzy::posicionamentoInferenceEngine(v[0], v[1], v[2], v[3], v[4], &t.dY, &t.dX);
+      return t;
+    };
+    const SoccerCommand soc = w.player->melhorPosicaoAtacante(posAgent, posBall);
+    EXPECT_TRUE(same(soc, moveTo(engine(in))));
+    int iDistinct = 0;
+    for (int i = 0; i < 5; i++)
+      for (int j = i + 1; j < 5; j++) {
+        double swapped[5];
+        std::copy(in, in + 5, swapped);
+        std::swap(swapped[i], swapped[j]);
+        if (!same(soc, moveTo(engine(swapped)))) iDistinct++;
+      }
+    EXPECT_GE(iDistinct, 8);  // the scene tells most orders apart
+  }
+  // The defensive midfielder: ball x, agent x, ball y, agent y; outputs x then y. (A scene of
+  // its own, where every pair read the other way round moves the agent elsewhere.)
+  {
+    const VecPosition posAgent(20, -10), posBall(-40, -30);
+    w.agent(posAgent, 0);
+    w.ball(posBall);
+    w.settle();
+    const double in[4] = {posBall.getX(), posAgent.getX(), posBall.getY(), posAgent.getY()};
+    const auto engine = [](const double *v) {
+      Target t{};
+      fuzzy::posicionamentoMeiaDefensivoInferenceEngine(v[0], v[1], v[2], v[3], &t.dX, &t.dY);
+      return t;
+    };
+    const SoccerCommand soc = w.player->melhorPosicaoMeiaDefensivo(posAgent, posBall);
+    EXPECT_TRUE(same(soc, moveTo(engine(in))));
+    int iDistinct = 0;
+    for (int i = 0; i < 4; i++)
+      for (int j = i + 1; j < 4; j++) {
+        double swapped[4];
+        std::copy(in, in + 4, swapped);
+        std::swap(swapped[i], swapped[j]);
+        if (!same(soc, moveTo(engine(swapped)))) iDistinct++;
+      }
+    EXPECT_EQ(iDistinct, 6);
+    // Nor are the outputs read the other way round.
+    const Target t = engine(in);
+    EXPECT_FALSE(same(soc, moveTo(Target{t.dY, t.dX})));
   }
 }

@@ -787,11 +787,17 @@ TEST(WorldModelHighLevelTest, MarkingPositionByRule) {
       // The point is within reach of the agent but still further than 2 dDist from the opponent:
       // step up to him, as far out as the agent stands from the line.
       {"goal side, tightened", {0, 0}, {-32.5, 0.3}, {-30, 0}, MARK_GOAL, 0.5, {-30.3, 0}},
-      // The agent's foot point on the line is the opponent himself: no point is reached together;
-      // stand on the goal side as far out as the agent is.
-      {"goal side, agent level", {0, 0}, {-30, 5}, {-30, 0}, MARK_GOAL, 1, {-35, 0}},
-      // Behind the opponent the agent reaches no goal-side point first.
-      {"goal side, agent behind", {0, 0}, {-25, 3}, {-30, 0}, MARK_GOAL, 1, {-33, 0}},
+      // Level with the opponent the agent reaches no point of the line together with him: the
+      // point lies infinitely far, as it does in the limit from just ahead or just behind, and
+      // the cap at 3/4 of the way takes it.
+      {"goal side, agent level", {0, 0}, {-30, 5}, {-30, 0}, MARK_GOAL, 1, {-46.875, 0}},
+      {"goal side, agent just ahead of level", {0, 0}, {-30.01, 5}, {-30, 0}, MARK_GOAL, 1,
+       {-46.875, 0}},
+      {"goal side, agent just behind level", {0, 0}, {-29.99, 5}, {-30, 0}, MARK_GOAL, 1,
+       {-46.875, 0}},
+      // Behind the opponent, by the distance along the line whichever side: the point both reach
+      // together, 3.4 from him, pushed 2 further.
+      {"goal side, agent behind", {0, 0}, {-25, 3}, {-30, 0}, MARK_GOAL, 1, {-35.4, 0}},
       {"goal side, agent on him", {0, 0}, {-30, 0}, {-30, 0}, MARK_GOAL, 1, {-30, 0}},
       {"clamped to x = -50.5", {-52, 33}, {-40, 0}, {-50, 30}, MARK_BALL, std::sqrt(13.0),
        {-50.5, 33}},
