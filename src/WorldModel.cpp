@@ -982,9 +982,10 @@ bool WorldModel::waitForNewInformation() {
         bTimedOut = true;
         break;
       }
-      // The message handlers take the lock themselves, as they do on the reader thread.
+      // The message handlers take the lock themselves, as they do on the reader thread. The wait
+      // is cut into slices so that a wake-up from the console ("q") is seen within one.
       lock.unlock();
-      const int iRead = m_pump(static_cast<int>(left.count()));
+      const int iRead = m_pump(static_cast<int>(std::min<long long>(left.count(), 100)));
       lock.lock();
       if (iRead < 0) {
         bTimedOut = !bNewInfo;

@@ -571,16 +571,20 @@ void WorldModel::createInterceptFeatures() {
       } else if (!bTeam && (iCycles >= iMinCyclesTeam || bLastCall)) {
         store(FEATURE_FASTEST_TEAMMATE_TO_BALL, objFastestTeam);
         bTeam = true;
-      } else if (!bTeamNoGoalie && bOpp) {
+      } else if (!bTeamNoGoalie && (bOpp || bLastCall)) {
+        // The search ended with the goalkeeper fastest: the fastest of the others is still to
+        // find (taking the goalkeeper would keep every field player off a ball he is nearest).
+        // A ball nobody reaches within the horizon keeps its hundred cycles.
+        int iCyclesOthers = iCycles;
         if (objFastestTeam == getOwnGoalieType())
           objFastestTeam = getFastestInSetTo(OBJECT_SET_TEAMMATES_NO_GOALIE, posBall,
-                                             VecPosition(0, 0), 0.0, &iCycles);
+                                             VecPosition(0, 0), 0.0, &iCyclesOthers);
+        if (bOpp) iCycles = iCyclesOthers;
         store(FEATURE_FASTEST_TEAMMATE_TO_BALL_NO_GOALIE, objFastestTeam);
         iCyclesTeam = iCycles;
         bTeamNoGoalie = true;
-      } else if (!bTeamNoGoalie && ((iCycles >= iMinCyclesTeam &&
-                                      objFastestTeam != getOwnGoalieType()) ||
-                                     bLastCall)) {
+      } else if (!bTeamNoGoalie && iCycles >= iMinCyclesTeam &&
+                 objFastestTeam != getOwnGoalieType()) {
         store(FEATURE_FASTEST_TEAMMATE_TO_BALL_NO_GOALIE, objFastestTeam);
         iCyclesTeam = iCycles;
         bTeamNoGoalie = true;

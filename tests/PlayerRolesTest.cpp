@@ -374,7 +374,8 @@ TEST(PlayerRolesTest, FastestGoesForTheBall) {
   for (const Case &c : cases) {
     SCOPED_TRACE(c.strName);
     RoleWorld w(c.role == &Player::atacante ? 10 : 4);
-    const VecPosition posAgent(-35, 10), posBall(-38, 10);
+    // The keeper beyond x = -40, where the agent knows him for the goalkeeper without his flag.
+    const VecPosition posAgent(-38, 10), posBall(-41, 10);
     w.place(OBJECT_BALL, posBall);
     if (c.bKeeperCloser) w.place(OBJECT_TEAMMATE_1, posBall + VecPosition(-1, 0));
     w.place(OBJECT_OPPONENT_9, VecPosition(0, 0));
@@ -384,7 +385,7 @@ TEST(PlayerRolesTest, FastestGoesForTheBall) {
     SoccerCommand socWant = w.player->intercept(false);
     ASSERT_EQ(socWant.commandType, CMD_DASH);
     if (c.bTiredDash) socWant.dPower = 30 * 0.8;
-    EXPECT_EQ(sameCommand(soc, socWant), c.bIntercept);
+    EXPECT_EQ(sameCommand(soc, socWant), c.bIntercept) << sameCommand(soc, socWant).message();
   }
 }
 
@@ -572,9 +573,14 @@ TEST(PlayerRolesTest, StrikerPositionsNearTheBallAndRunsHomeFarFromIt) {
     const VecPosition posBall(15, -25);
     w.place(OBJECT_BALL, posBall);
     w.place(OBJECT_TEAMMATE_8, posBall + VecPosition(0.3, 0));  // the one who goes for it
+    // The agent on the field first: its place keeps behind the offside line it then knows.
+    w.placeAgent(VecPosition(0, -10));
     const VecPosition posHome = w.wm.getStrategicPosition();
     VecPosition posAgent = posHome + VecPosition(0.2, 0.2);
-    if (!c.bInPlace) {
+    if (c.bInPlace) {
+      w.placeFromHome(VecPosition(0.2, 0.2));
+      posAgent = w.wm.getAgentGlobalPosition();
+    } else {
       // Beyond the place as seen from the ball, or short of it: out of place either way.
       const VecPosition vecFromBall = (posHome - posBall) / posHome.getDistanceTo(posBall);
       posAgent = posBall + vecFromBall * c.dFromBall;
@@ -583,14 +589,16 @@ TEST(PlayerRolesTest, StrikerPositionsNearTheBallAndRunsHomeFarFromIt) {
     }
     const AngDeg angToBall = (posBall - posAgent).getDirection();
     w.placeAgent(posAgent, c.bFacingBall ? angToBall + 0.5 : angToBall + 60);
+    // Where the agent stands decides where the offside line keeps its place.
+    const VecPosition posPlace = w.wm.getStrategicPosition();
     const SoccerCommand soc = w.run<Role>(&Player::atacante);
     switch (c.want) {
       case ENGINE:
         EXPECT_TRUE(sameCommand(soc, w.player->melhorPosicaoAtacante(posAgent, posBall)));
-        EXPECT_FALSE(sameCommand(soc, w.moveHome(posHome)));
+        EXPECT_FALSE(sameCommand(soc, w.moveHome(posPlace)));
         break;
       case HOME:
-        EXPECT_TRUE(sameCommand(soc, w.moveHome(posHome)));
+        EXPECT_TRUE(sameCommand(soc, w.moveHome(posPlace)));
         EXPECT_FALSE(sameCommand(soc, w.player->melhorPosicaoAtacante(posAgent, posBall)));
         break;
       case TURN_TO_BALL:
