@@ -376,8 +376,12 @@ TEST(PlayerRolesTest, FastestGoesForTheBall) {
     RoleWorld w(c.role == &Player::atacante ? 10 : 4);
     const VecPosition posAgent(-35, 10), posBall(-38, 10);
     w.place(OBJECT_BALL, posBall);
-    if (c.bKeeperCloser) w.place(OBJECT_TEAMMATE_1, posBall + VecPosition(-1, 0));
-    w.place(OBJECT_OPPONENT_9, VecPosition(0, 0));
+    if (c.bKeeperCloser) {
+      // Seen as the goalkeeper: this far out of his area nothing else tells him apart.
+      w.place(OBJECT_TEAMMATE_1, posBall + VecPosition(-1, 0));
+      static_cast<PlayerObject *>(w.wm.getObjectPtrFromType(OBJECT_TEAMMATE_1))->setIsGoalie(true);
+    }
+    w.place(OBJECT_OPPONENT_9, VecPosition(-20, 10));
     w.stamina(c.dStamina, 0.8);
     w.placeAgent(posAgent, 180);
     const SoccerCommand soc = w.run(c.role);
