@@ -483,3 +483,57 @@ TEST(BasicPlayerInterceptTest, CloseInterceptionTurnsOrDashesFirst) {
     }
   }
 }
+
+// The close interception of an agent running at +x, turned far from the way it wants to face.
+// When one turn leaves the body short of that way and a second brings it round with the ball
+// still in reach, it turns now (a collision would be possible as well); when no turning keeps the
+// ball in reach it collides with the ball on purpose, before cancelling its own motion is
+// considered; with no collision possible it stops.
+TEST(BasicPlayerInterceptTest, CloseInterceptionTurnsTwiceOrCollidesBeforeStopping) {
+  enum Want { TURN_TWICE, COLLIDE, STOP };
+  struct Case {
+    const char *strName;
+    VecPosition velAgent;
+    AngDeg angBody;
+    VecPosition posBall, velBall;
+    Want want;
+  };
+  const Case cases[] = {
+      {"second turn brings it round", {0.6, 0}, 120, {1.5, 0}, {-0.5, 0}, TURN_TWICE},
+      {"ball running at the agent", {0.6, 0}, 120, {2, 0}, {-1.2, 0}, COLLIDE},
+      {"too fast to turn, no collision", {0.9, 0}, 150, {1.8, 0}, {-0.6, 0}, STOP},
+  };
+  const auto same = [](const SoccerCommand &a, const SoccerCommand &b) {
+    return a.commandType == b.commandType && std::fabs(a.dPower - b.dPower) < 1e-9 &&
+           std::fabs(a.dAngle - b.dAngle) < 1e-9;
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.strName);
+    SkillWorld sw;
+    place(sw, {0, 0}, c.velAgent, c.angBody, c.posBall, c.velBall);
+    const SoccerCommand soc = sw.interceptClose();
+    const SoccerCommand socCollide = sw.collideWithBall();
+    const SoccerCommand socStop = sw.dashToPoint({0, 0}, 1);
+    ASSERT_FALSE(same(socCollide, socStop));
+    switch (c.want) {
+      case TURN_TWICE: {
+        ASSERT_EQ(soc.commandType, CMD_TURN);
+        EXPECT_FALSE(same(soc, socCollide));
+        // One turn alone leaves the body more than 25 degrees off.
+        VecPosition pos(0, 0), vel = c.velAgent;
+        AngDeg angBody = c.angBody, angNeck = c.angBody;
+        Stamina sta(4000, 1, 1);
+        sw.world.wm.predictAgentStateAfterCommand(soc, &pos, &vel, &angBody, &angNeck, &sta);
+        EXPECT_GT(std::fabs(angBody), 25.0);
+        break;
+      }
+      case COLLIDE:
+        EXPECT_TRUE(same(soc, socCollide));
+        break;
+      case STOP:
+        EXPECT_TRUE(socCollide.isIllegal());
+        EXPECT_TRUE(same(soc, socStop));
+        break;
+    }
+  }
+}

@@ -351,3 +351,44 @@ TEST(BasicPlayerPassTest, OutplayOpponentKicksPastHimOrNotAtAll) {
     EXPECT_LE(posTo.getX(), 12.0 + 1e-6);
   }
 }
+
+// The clear's free directions are taken over the region as the ball sees it, the shorter way
+// round from one end to the other: ahead of the ball, and behind it across +-180. Two opponents
+// inside the region leave three gaps. Ahead, the gap between them is the widest and the ball goes
+// through its middle; behind, the gap from the region's end (y = 29) to the nearer opponent is
+// free on one side only and wins. Taken the long way round, the region's outside counts as free.
+TEST(BasicPlayerPassTest, ClearGoesThroughTheWidestGapOfItsRegion) {
+  const auto dir = [](VecPosition from, VecPosition to) { return (to - from).getDirection(); };
+  struct Case {
+    const char *strName;
+    VecPosition posBall, posOpp1, posOpp2;
+    AngDeg angCourse;  // the ball's course
+    AngDeg angGap;     // the free angle on either side of it
+  };
+  const VecPosition posAhead(-30, 0), posBehind(10, 0);
+  const VecPosition posOpp1Ahead(-23, -2), posOpp2Ahead(-23, 6);
+  const VecPosition posOpp1Behind(3, 2), posOpp2Behind(3, -6);
+  const AngDeg angOppAhead1 = dir(posAhead, posOpp1Ahead), angOppAhead2 = dir(posAhead, posOpp2Ahead);
+  const AngDeg angEndBehind = dir(posBehind, VecPosition(0, 29));
+  const Case cases[] = {
+      {"region ahead", posAhead, posOpp1Ahead, posOpp2Ahead, (angOppAhead1 + angOppAhead2) / 2,
+       (angOppAhead2 - angOppAhead1) / 2},
+      {"region behind, across +-180", posBehind, posOpp1Behind, posOpp2Behind, angEndBehind,
+       dir(posBehind, posOpp1Behind) - angEndBehind},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.strName);
+    PlayerWorld w;
+    ballAtFeet(w, c.posBall - VecPosition(0.5, 0), 0);
+    w.place(OBJECT_OPPONENT_7, c.posOpp1);
+    w.place(OBJECT_OPPONENT_8, c.posOpp2);
+    w.settle();
+    AngDeg angMax = -1;
+    const SoccerCommand soc = w.player->clearBall(CLEAR_BALL_DEFENSIVE, SIDE_ILLEGAL, &angMax);
+    ASSERT_EQ(soc.commandType, CMD_KICK);
+    const VecPosition vel = w.ballVelocityAfter(soc);
+    // The kick's direction is rounded to whole degrees.
+    EXPECT_NEAR(VecPosition::normalizeAngle(vel.getDirection() - c.angCourse), 0.0, 1.0);
+    EXPECT_NEAR(angMax, c.angGap, 0.5);
+  }
+}

@@ -377,8 +377,12 @@ TEST(PlayerRolesTest, FastestGoesForTheBall) {
     // The keeper beyond x = -40, where the agent knows him for the goalkeeper without his flag.
     const VecPosition posAgent(-38, 10), posBall(-41, 10);
     w.place(OBJECT_BALL, posBall);
-    if (c.bKeeperCloser) w.place(OBJECT_TEAMMATE_1, posBall + VecPosition(-1, 0));
-    w.place(OBJECT_OPPONENT_9, VecPosition(0, 0));
+    if (c.bKeeperCloser) {
+      // Seen as the goalkeeper: this far out of his area nothing else tells him apart.
+      w.place(OBJECT_TEAMMATE_1, posBall + VecPosition(-1, 0));
+      static_cast<PlayerObject *>(w.wm.getObjectPtrFromType(OBJECT_TEAMMATE_1))->setIsGoalie(true);
+    }
+    w.place(OBJECT_OPPONENT_9, VecPosition(-20, 10));
     w.stamina(c.dStamina, 0.8);
     w.placeAgent(posAgent, 180);
     const SoccerCommand soc = w.run(c.role);
@@ -661,5 +665,46 @@ TEST(PlayerRolesTest, KeeperMovesToHisGuardPointBeyondHalfAMetre) {
                 : w.player->turnBodyToObject(OBJECT_BALL);
     EXPECT_TRUE(sameCommand(soc, socWant));
     EXPECT_TRUE(sameCommand(w.act.getPrimaryCommand(), soc));
+  }
+}
+
+// The field player with the ball at its feet plays the action of its zone, by its distance to
+// the opponents' goal: below 60 m the midfield's pass, from 60 m on the defence's, which rates
+// the team-mates differently. The boundary is taken exactly and a hair either side; an opponent
+// 2 m off at the agent's left and a team-mate up the field make the two zones play differently.
+// (Nearer the goal the 30 and 40 m boundaries pick between actions that pass alike whenever the
+// shot is refused, and the shot is refused that far out.)
+TEST(PlayerRolesTest, FieldPlayerPlaysTheActionOfItsZone) {
+  using Action = void (Player::*)(VecPosition, VecPosition);
+  struct Case {
+    double dFromGoal;
+    Action want, neighbour;
+  };
+  const Action mid = &Player::acaoMeioCampo;
+  const Action def = &Player::acaoDefesa;
+  const Case cases[] = {{59.9, mid, def}, {60, def, mid}, {60.1, def, mid}};
+  // The scene, placed afresh for each action played in it.
+  const auto scene = [](RoleWorld &w, VecPosition posAgent) {
+    w.placeAgent(posAgent, 0);
+    w.place(OBJECT_BALL, posAgent + VecPosition(0.5, 0));
+    w.place(OBJECT_OPPONENT_6, posAgent + VecPosition(1, 2));
+    w.place(OBJECT_TEAMMATE_9, posAgent + VecPosition(15, -8));
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.dFromGoal);
+    const VecPosition posAgent(52.5 - c.dFromGoal, 0);
+    const auto play = [&](Action a) {
+      RoleWorld w(4);
+      scene(w, posAgent);
+      ((*w.player).*a)(posAgent, w.wm.getBallPos());
+      return w.act.getPrimaryCommand();
+    };
+    RoleWorld w(4);
+    scene(w, posAgent);
+    ASSERT_NEAR(w.wm.getRelDistanceOpponentGoal(), c.dFromGoal, 1e-9);
+    w.run<Role>(&Player::zagueiro);
+    const SoccerCommand soc = w.act.getPrimaryCommand();
+    EXPECT_TRUE(sameCommand(soc, play(c.want)));
+    EXPECT_FALSE(sameCommand(soc, play(c.neighbour)));
   }
 }

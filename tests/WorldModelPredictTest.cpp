@@ -471,3 +471,52 @@ TEST(WorldModelPredictTest, InterceptionCommandChoices) {
     EXPECT_EQ(iCycles, c.iCycles);
   }
 }
+
+// The planner keeps to the point it chose a cycle ago while the ball still passes there, even
+// when the agent, come nearer the ball's path, could now meet it earlier; a point chosen longer
+// ago than two cycles is forgotten and the first reachable cycle is taken.
+TEST(WorldModelPredictTest, InterceptionKeepsToItsOldPoint) {
+  struct Case {
+    const char *strName;
+    int iCyclesBetween;  // from the first plan to the second
+    bool bOldPoint;
+  };
+  const Case cases[] = {
+      {"next cycle", 1, true},
+      {"two cycles later", 2, true},
+      {"three cycles later", 3, false},
+  };
+  const VecPosition posBall0(10, -8), velBall0(0, 1.5);
+  int iCycle = 5000;
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.strName);
+    World w;
+    iCycle += 100;
+    w.setTime(iCycle);
+    w.setPlayer(OBJECT_TEAMMATE_3, iCycle, VecPosition(0, 0), VecPosition(0, 0), 90);
+    w.setBall(iCycle, posBall0, velBall0);
+    int iFirst = -1;
+    VecPosition posFirst;
+    w.wm.predictCommandToInterceptBall(OBJECT_TEAMMATE_3, SoccerCommand(CMD_ILLEGAL), &iFirst,
+                                       &posFirst);
+    // Later, the ball rolled on and the agent nearer its path.
+    const int iNow = iCycle + c.iCyclesBetween;
+    VecPosition velBall = velBall0;
+    for (int i = 0; i < c.iCyclesBetween; i++) velBall *= kBallDecay;
+    w.setTime(iNow);
+    w.setPlayer(OBJECT_TEAMMATE_3, iNow, VecPosition(6, 0), VecPosition(0, 0), 0);
+    w.setBall(iNow, rollBall(posBall0, velBall0, c.iCyclesBetween), velBall);
+    w.wm.setFeature(FEATURE_INTERCEPTION_POINT_BALL, Feature());
+    int iSecond = -1;
+    VecPosition posSecond;
+    w.wm.predictCommandToInterceptBall(OBJECT_TEAMMATE_3, SoccerCommand(CMD_ILLEGAL), &iSecond,
+                                       &posSecond);
+    ASSERT_GT(iFirst, 8);
+    if (c.bOldPoint) {
+      EXPECT_EQ(iSecond, iFirst - c.iCyclesBetween);
+      EXPECT_NEAR(posSecond.getDistanceTo(posFirst), 0.0, 1e-9);
+    } else {
+      EXPECT_LT(iSecond, iFirst - c.iCyclesBetween - 3);
+    }
+  }
+}
