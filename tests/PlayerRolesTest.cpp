@@ -361,11 +361,15 @@ TEST(PlayerRolesTest, FastestGoesForTheBall) {
     double dStamina;
     bool bIntercept;
     bool bTiredDash;
+    VecPosition posOpponent = VecPosition(-20, 10);
   };
   // Tired is stamina below 0.3 * 4000 + 200 = 1400.
   const Case cases[] = {
       {"field player", &Player::zagueiro, false, 4000, true, false},
       {"field player, keeper closer", &Player::zagueiro, true, 4000, true, false},
+      // Nobody of theirs within the intercept horizon: the search ends with the keeper fastest.
+      {"field player, keeper closer, opponent far", &Player::zagueiro, true, 4000, true, false,
+       VecPosition(0, 0)},
       {"field player, just not tired", &Player::zagueiro, false, 1410, true, false},
       {"field player, tired", &Player::zagueiro, false, 1390, true, true},
       {"striker", &Player::atacante, false, 1000, true, false},
@@ -374,7 +378,6 @@ TEST(PlayerRolesTest, FastestGoesForTheBall) {
   for (const Case &c : cases) {
     SCOPED_TRACE(c.strName);
     RoleWorld w(c.role == &Player::atacante ? 10 : 4);
-    // The keeper beyond x = -40, where the agent knows him for the goalkeeper without his flag.
     const VecPosition posAgent(-38, 10), posBall(-41, 10);
     w.place(OBJECT_BALL, posBall);
     if (c.bKeeperCloser) {
@@ -382,7 +385,7 @@ TEST(PlayerRolesTest, FastestGoesForTheBall) {
       w.place(OBJECT_TEAMMATE_1, posBall + VecPosition(-1, 0));
       static_cast<PlayerObject *>(w.wm.getObjectPtrFromType(OBJECT_TEAMMATE_1))->setIsGoalie(true);
     }
-    w.place(OBJECT_OPPONENT_9, VecPosition(-20, 10));
+    w.place(OBJECT_OPPONENT_9, c.posOpponent);
     w.stamina(c.dStamina, 0.8);
     w.placeAgent(posAgent, 180);
     const SoccerCommand soc = w.run(c.role);
