@@ -673,10 +673,6 @@ class WorldModel {
   ObjectT m_objFocus;
   double m_dCommOffsideX;
   Time m_timeCommOffsideX;
-  // When the ball and each player record last took heard information (main thread): a visual
-  // message of that same cycle does not yet count against it.
-  Time m_timeHeardBall{-1, 0};
-  Time m_timeHeardPlayer[MAX_TEAMMATES + MAX_OPPONENTS];
 
   Feature m_features[MAX_FEATURES];
   bool m_bPerformedKick;

@@ -765,9 +765,9 @@ TEST(WorldModelUpdateTest, UnnamedPlayersOfAnEarlierMessageAreNotNamedAgain) {
     EXPECT_NE(wm.getTimeLastSeen(SoccerTypes::getOpponentObjectFromIndex(i)), Time(13, 0)) << i;
 }
 
-// A team-mate's message about an object where the agent looks counts until a visual message of a
-// later cycle fails to show it.
-TEST(WorldModelUpdateTest, HeardObjectsInTheConeLastUntilTheNextCyclesView) {
+// A team-mate's message about an object where the agent looks is overruled by a visual message of
+// the same cycle that does not show it.
+TEST(WorldModelUpdateTest, HeardObjectsInTheConeGoWhenAViewOfTheirCycleMissesThem) {
   struct Case {
     const char *what;
     ObjectT o;
@@ -791,19 +791,12 @@ TEST(WorldModelUpdateTest, HeardObjectsInTheConeLastUntilTheNextCyclesView) {
       ASSERT_TRUE(wm.processPerfectHearInfoBall(posHeard, VecPosition(0, 0), 0.99));
     else
       ASSERT_TRUE(wm.processPerfectHearInfo(c.o, posHeard, 0.99, false));
+    ASSERT_GT(wm.getConfidence(c.o), w.ps.getPlayerConfThr());
 
-    for (int iCycle : {11, 12}) {
-      if (iCycle == 12) {
-        wm.setLastSenseMessage(senseText(12).c_str());
-        wm.setTimeLastSenseMessage(Time(12, 0));
-      }
-      std::string strSee = "(see " + std::to_string(iCycle) + ")";
-      wm.setLastSeeMessage(strSee.c_str());
-      wm.setTimeLastSeeMessage(Time(iCycle, 0));
-      ASSERT_TRUE(wm.updateAll());
-      bool bBelieved = wm.getConfidence(c.o) > w.ps.getPlayerConfThr();
-      EXPECT_EQ(bBelieved, iCycle == 11) << "cycle " << iCycle;
-    }
+    wm.setLastSeeMessage("(see 11)");
+    wm.setTimeLastSeeMessage(Time(11, 0));
+    ASSERT_TRUE(wm.updateAll());
+    EXPECT_LE(wm.getConfidence(c.o), w.ps.getPlayerConfThr());
   }
 }
 
