@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
 #include <fstream>
 #include <regex>
 
@@ -48,7 +49,9 @@ std::string form(const std::string &msg) {
     std::size_t j = i;
     while (j < msg.size() && msg[j] != ' ' && msg[j] != '(' && msg[j] != ')') ++j;
     const std::string word = msg.substr(i, j - i);
-    const bool number = std::regex_match(word, std::regex(R"(-?(0x[0-9a-f]+|[0-9.]+(e[-+]?[0-9]+)?))"));
+    char *end = nullptr;
+    std::strtod(word.c_str(), &end);  // hexadecimal too
+    const bool number = !word.empty() && *end == '\0' && std::isalpha(static_cast<unsigned char>(word[0])) == 0;
     out += number ? "#" : word;
     out += ' ';
     i = j;
