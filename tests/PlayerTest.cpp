@@ -479,8 +479,18 @@ TEST(PlayerTest, AgentPlaysSynchronousCyclesAndEndsWhenTheServerFallsSilent) {
       // Everything up to the answer of this cycle.
       std::string data;
       while (client.receive(&data, 5000)) {
-        received.push_back(withoutNul(data));
-        if (received.back() == "(done)") break;
+        // The cycle's commands and its (done) may share one datagram.
+        const std::string str = withoutNul(data);
+        const std::string strDone = "(done)";
+        const bool bDone = str.size() >= strDone.size() &&
+                           str.compare(str.size() - strDone.size(), strDone.size(), strDone) == 0;
+        if (!bDone) {
+          received.push_back(str);
+          continue;
+        }
+        if (str != strDone) received.push_back(str.substr(0, str.size() - strDone.size()));
+        received.push_back(strDone);
+        break;
       }
     }
   }
