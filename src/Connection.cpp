@@ -2,8 +2,8 @@
 
 #include <arpa/inet.h>
 #include <netdb.h>
-#include <poll.h>
 #include <sys/socket.h>
+#include <sys/time.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -73,25 +73,43 @@ void Connection::disconnect() {
 
 bool Connection::isConnected() const { return m_sock.socketfd != -1; }
 
-int Connection::waitForMessage(int iTimeoutMs) const {
-  if (!isConnected()) return -1;
-  pollfd p{m_sock.socketfd, POLLIN, 0};
-  const int r = poll(&p, 1, iTimeoutMs);
-  if (r < 0) return errno == EINTR ? 0 : -1;
-  return r > 0 ? 1 : 0;
-}
-
 int Connection::receiveMessage(char *msg, int maxsize, bool bWait) {
-  if (maxsize < 0) maxsize = 0;
   msg[0] = '\0';
   if (!isConnected()) return -1;
+  if (bWait && !setReceiveTimeout(0)) return -1;
+  return receive(msg, maxsize, bWait ? 0 : MSG_DONTWAIT);
+}
+
+int Connection::receiveMessageWithin(char *msg, int maxsize, int iTimeoutMs) {
+  if (iTimeoutMs <= 0) return receiveMessage(msg, maxsize, false);
+  msg[0] = '\0';
+  if (!isConnected()) return -1;
+  // One blocking receive with the socket's own time-out: a look, a wait and a second look would
+  // cost three system calls whenever the agent is there before the server's message.
+  if (!setReceiveTimeout(iTimeoutMs)) return -1;
+  return receive(msg, maxsize, 0);
+}
+
+bool Connection::setReceiveTimeout(int iTimeoutMs) {
+  if (iTimeoutMs == m_iReceiveTimeoutMs) return true;
+  struct timeval tv {};
+  tv.tv_sec = iTimeoutMs / 1000;
+  tv.tv_usec = (iTimeoutMs % 1000) * 1000;
+  if (setsockopt(m_sock.socketfd, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof(tv)) != 0) return false;
+  m_iReceiveTimeoutMs = iTimeoutMs;
+  return true;
+}
+
+int Connection::receive(char *msg, int maxsize, int iFlags) {
+  if (maxsize < 0) maxsize = 0;
   struct sockaddr_in serv_addr {};
   socklen_t servlen = sizeof(serv_addr);
-  ssize_t n = recvfrom(m_sock.socketfd, msg, static_cast<size_t>(maxsize), bWait ? 0 : MSG_DONTWAIT,
+  ssize_t n = recvfrom(m_sock.socketfd, msg, static_cast<size_t>(maxsize), iFlags,
                        reinterpret_cast<struct sockaddr *>(&serv_addr), &servlen);
   if (n < 0) {
     msg[0] = '\0';
-    return (errno == EWOULDBLOCK || errno == EAGAIN) ? 0 : -1;
+    // Nothing came (in time), or a signal cut the wait short: neither is a fault of the socket.
+    return (errno == EWOULDBLOCK || errno == EAGAIN || errno == EINTR) ? 0 : -1;
   }
   msg[n] = '\0';
   if (n == 0) return 0;

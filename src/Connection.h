@@ -11,7 +11,8 @@ struct Socket {
 };
 
 // The one UDP channel to the soccer server. "Connected" only means that a socket exists.
-// The reader thread receives; the main thread and the alarm handler send. They share the socket
+// The reader thread receives (against a synchronous server the main loop, once the reader has
+// handed the reading over); the main thread and the alarm handler send. They share the socket
 // and serv_addr without a lock: a receive only rewrites the 16-bit destination port.
 class Connection {
  public:
@@ -29,9 +30,9 @@ class Connection {
   // terminates it. Returns 1 for a non-empty datagram, 0 for an empty one, -1 on an error.
   // With bWait false it returns at once, with 0, when nothing is there.
   int receiveMessage(char *msg, int maxsize, bool bWait = true);
-  // Waits at most iTimeoutMs for a datagram to read: 1 when one is there, 0 after the time,
-  // -1 without a socket or on an error (an interrupted wait counts as the time being up).
-  int waitForMessage(int iTimeoutMs) const;
+  // The same, waiting at most iTimeoutMs (not at all for 0 or less): 0 when nothing came in time
+  // (an interrupted wait counts as the time being up).
+  int receiveMessageWithin(char *msg, int maxsize, int iTimeoutMs);
   // Sends the text and its terminating NUL as one datagram.
   bool sendMessage(const char *msg);
   void show(std::ostream &os) const;
@@ -41,8 +42,13 @@ class Connection {
   int getLocalPort() const;
 
  private:
+  // Sets the socket's receive time-out (0: none) unless it is set so already.
+  bool setReceiveTimeout(int iTimeoutMs);
+  int receive(char *msg, int maxsize, int iFlags);
+
   Socket m_sock;
   int m_iMaxMsgSize;
+  int m_iReceiveTimeoutMs = 0;  // the time-out the socket has now; only one thread receives at once
 };
 
 #endif

@@ -127,6 +127,8 @@ VecPosition VecPosition::getVecPositionFromPolar(double dMag, AngDeg ang) {
 AngDeg VecPosition::normalizeAngle(AngDeg angle) {
   // One remainder instead of a loop of 360 steps: a loop never ends for an infinite angle and
   // takes practically forever for a huge one. fmod is exact, so ordinary angles come out the same.
+  // Most angles are in range already, and the remainder would give them back unchanged.
+  if (angle > -180 && angle <= 180) return angle;
   if (!std::isfinite(angle)) return angle - angle;  // NaN; there is no direction to give
   angle = std::fmod(angle, 360.0);
   if (angle > 180) angle -= 360;

@@ -102,13 +102,14 @@ void Player::mainLoop() {
           // The alarm must neither send the dash before it is cut nor send between the two.
           AlarmGuard guard;
           limitDashToStamina();
-          ACT->sendCommands();
+          if (SS->getSynchMode()) {
+            WM->processRecvThink(false);
+            ACT->sendCommands("(done)");
+          } else {
+            ACT->sendCommands();
+          }
         }
         Log.logWithTime(3, "  sent messages directly");
-        if (SS->getSynchMode()) {
-          WM->processRecvThink(false);
-          ACT->sendMessageDirect("(done)");
-        }
       }
     } else {
       Log.logWithTime(3, "  HOLE no action determined; waiting for new info");

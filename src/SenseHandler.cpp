@@ -11,6 +11,7 @@
 #include <cstdio>
 
 #include "ActHandler.h"
+#include "AlarmGuard.h"
 #include "Connection.h"
 #include "Logger.h"
 #include "Parse.h"
@@ -69,14 +70,9 @@ void SenseHandler::handleMessagesFromServer() {
 
 int SenseHandler::readMessage(int iTimeoutMs) {
   char strBuf[MAX_MSG + 1];
-  int iResult = connection->receiveMessage(strBuf, MAX_MSG, false);
-  if (iResult == 0 && strBuf[0] == '\0') {
-    // Nothing there yet: only now wait, so that a burst of messages costs no more calls.
-    const int iReady = connection->waitForMessage(iTimeoutMs);
-    if (iReady <= 0) return iReady;
-    iResult = connection->receiveMessage(strBuf, MAX_MSG, false);
-  }
+  const int iResult = connection->receiveMessageWithin(strBuf, MAX_MSG, iTimeoutMs);
   if (iResult == -1) return goesOnAfterReceiveError() ? 0 : -1;
+  if (iResult == 0 && strBuf[0] == '\0') return 0;
   m_iErrorsInRow = 0;
   if (strBuf[0] != '\0') analyzeMessage(strBuf);
   return 1;
@@ -165,6 +161,7 @@ void SenseHandler::setTimeSignal() {
   itv.it_interval.tv_usec = 0;
   itv.it_value.tv_sec = 0;
   itv.it_value.tv_usec = iTimeSignal;
+  AlarmGuard::noteAlarmArmed();
   setitimer(ITIMER_REAL, &itv, nullptr);
 }
 

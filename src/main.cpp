@@ -103,7 +103,7 @@ bool isReadableFile(const char *strFile) {
 // The reader and console threads never take the alarm, so its handler only ever interrupts the
 // thread that queues commands (the main loop's), which holds it off while it touches the queue.
 pthread_t startThreadWithoutAlarm(void *(*start)(void *), void *arg) {
-  AlarmGuard guard;  // a new thread inherits the signal mask of its creator
+  AlarmGuard guard(true);  // a new thread inherits the signal mask of its creator
   pthread_t thread;
   pthread_create(&thread, nullptr, start, arg);
   return thread;

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 #include "support/UdpPeer.h"
 
 TEST(ConnectionTest, SendsTheTextWithItsTerminatingNul) {
@@ -60,6 +63,34 @@ TEST(ConnectionTest, LongDatagramIsCutToTheMaximalSize) {
   char buf[17];
   EXPECT_EQ(c.receiveMessage(buf, 16), 1);
   EXPECT_EQ(std::string(buf), std::string(16, 'x'));
+}
+
+// The main loop's timed receive must neither miss a datagram nor leave its time-out on the socket
+// for a later receive that is meant to wait for good.
+TEST(ConnectionTest, TimedReceiveGivesUpOrReceivesAndLeavesNoTimeOutBehind) {
+  UdpPeer server;
+  Connection c("127.0.0.1", server.port(), 4096);
+  char buf[4097] = "stale";
+  EXPECT_EQ(c.receiveMessageWithin(buf, 4096, 20), 0);
+  EXPECT_STREQ(buf, "");
+  EXPECT_EQ(c.receiveMessageWithin(buf, 4096, 0), 0);  // 0: only a look
+
+  ASSERT_TRUE(server.sendTo(c.getLocalPort(), "(think)"));
+  ASSERT_TRUE(server.sendTo(c.getLocalPort(), "(sense_body 1)"));
+  EXPECT_EQ(c.receiveMessageWithin(buf, 4096, 5000), 1);
+  EXPECT_STREQ(buf, "(think)");
+  EXPECT_EQ(c.receiveMessageWithin(buf, 4096, 0), 1);
+  EXPECT_STREQ(buf, "(sense_body 1)");
+
+  // A blocking receive after the timed ones waits for the datagram sent a while later.
+  EXPECT_EQ(c.receiveMessageWithin(buf, 4096, 20), 0);
+  std::thread late([&server, &c] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    server.sendTo(c.getLocalPort(), "(hear 2 referee play_on)");
+  });
+  EXPECT_EQ(c.receiveMessage(buf, 4096), 1);
+  late.join();
+  EXPECT_STREQ(buf, "(hear 2 referee play_on)");
 }
 
 TEST(ConnectionTest, UnknownHostLeavesNoSocket) {

@@ -43,7 +43,10 @@ def replay(player, formations, data_dir, nr, recording):
                 continue
             while True:
                 text, agent = receive(30)
-                if text == "(done)":
+                # The cycle's commands and its (done) may share one datagram.
+                if text.endswith("(done)"):
+                    if text != "(done)":
+                        sent.append(text[:-len("(done)")])
                     break
                 sent.append(text)
             print("%d %s" % (thinks, "".join(sent)))
