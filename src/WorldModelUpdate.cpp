@@ -1480,6 +1480,7 @@ bool WorldModel::updateDynamicObjectAfterSee(ObjectT o) {
   VecPosition pos, vel;
   if (SoccerTypes::isBall(o)) {
     calculateStateBall(&pos, &vel);
+    m_bBallHeardSinceSeen = false;
     Ball.setGlobalVelocity(vel, time);
     Ball.setGlobalPosition(pos, time);
     Ball.setGlobalPositionLastSee(pos, time);
@@ -1566,6 +1567,10 @@ bool WorldModel::calculateStateBall(VecPosition *posGlobal, VecPosition *velGlob
   Time timeSee = timeLastSeeMessage;
   VecPosition posAgent = getAgentGlobalPosition();
   VecPosition pos = getSeenGlobalPosition(Ball);
+  double dSeenMin = 0, dSeenMax = 0;
+  getMinMaxDistQuantizeValue(Ball.getRelativeDistance(), &dSeenMin, &dSeenMax,
+                             SS->getQuantizeStep(), 0.1);
+  m_dBallSeenDistExcess = std::max(0.0, dSeenMax - Ball.getRelativeDistance());
   if (isBeforeKickOff()) {
     *posGlobal = VecPosition(0, 0);
     *velGlobal = VecPosition(0, 0);
@@ -1716,6 +1721,7 @@ bool WorldModel::processPerfectHearInfoBall(VecPosition posGlobal, VecPosition v
   Ball.setGlobalPosition(posGlobal, time);
   Ball.setGlobalVelocity(vel, time);
   Ball.setTimeLastSeen(time);
+  m_bBallHeardSinceSeen = true;
   updateObjectRelativeFromGlobal(OBJECT_BALL);
   timeLastHearMessage = getCurrentTime();
   return true;
