@@ -225,12 +225,12 @@ class WorldModel {
   Time getTimeBallCourseChanged() const { return m_timeBallCourseChanged; }
   // The ball lies within the agent's kickable area even at the farthest it may truly lie: as
   // seen this cycle (the server rounds the seen distance), or carried on from a sighting of the
-  // cycle before, when nobody else stood in reach to play it, the agent neither kicked it nor
-  // guessed a collision with it meanwhile, and what its motion may have added still leaves it in
+  // cycle before, when nobody else stood in reach to play it, the agent guessed no collision with
+  // it meanwhile, and what its roll and the agent's own kick may have added still leaves it in
   // reach; never where only a team-mate's message placed it. A kick would surely meet it.
   bool isBallKickableOnFreshInformation();
-  // How much farther than believed the ball may truly lie when it rolled on unplayed since it was
-  // last seen (0 for a ball never seen).
+  // How much farther than believed the ball may truly lie, by the rounding of its last seen
+  // distance, its roll since and the agent's own kick since (0 for a ball never seen).
   double getBallDistUncertainty() const;
   // The distance from pos to the nearest known player other than the agent (1000 for none).
   double getDistOtherPlayerTo(VecPosition pos);
@@ -698,6 +698,8 @@ class WorldModel {
   // How far beyond its last seen distance the ball may lie: the rounding of that distance;
   // main thread.
   double m_dBallSeenDistExcess = 0;
+  // How far the agent's last kick may have sent the ball off the course it expects.
+  double m_dOwnKickError = 0;
   // The ball's place comes from a team-mate's message (whole metres) since it was last seen.
   bool m_bBallHeardSinceSeen = false;
   int iNrHoles;

@@ -382,9 +382,11 @@ double WorldModel::getBallDistUncertainty() const {
   // velocity itself rests on rounded distances and their rounded changes.
   const double dSpeed =
       getGlobalVelocity(OBJECT_BALL).getMagnitude() / std::max(SS->getBallDecay(), EPSILON);
-  return m_dBallSeenDistExcess +
-         iCycles * ((SS->getBallRand() + 0.03) * dSpeed +
-                    0.01 * (1 + getRelativeDistance(OBJECT_BALL)));
+  double dExcess = m_dBallSeenDistExcess +
+                   iCycles * ((SS->getBallRand() + 0.03) * dSpeed +
+                              0.01 * (1 + getRelativeDistance(OBJECT_BALL)));
+  if (iCycles > 0 && m_bPerformedKick) dExcess += m_dOwnKickError;
+  return dExcess;
 }
 
 bool WorldModel::isBallKickableOnFreshInformation() {
@@ -394,11 +396,8 @@ bool WorldModel::isBallKickableOnFreshInformation() {
       timeSeen == getTimeLastSeeMessage() && getTimeLastSeeMessage() == getCurrentTime();
   if (!bSeenNow) {
     if (getCurrentTime() - timeSeen > 1) return false;
-    // The agent's own kick (its noise, and the ball's velocity it had to assume) and a guessed
-    // collision (the ball put next to the body) leave the ball's place unsure until it is seen;
-    // in self-play one such kick in ten went out at a ball already out of reach.
-    if (m_bPerformedKick || (m_bWasCollision && m_timeLastCollision == getCurrentTime()))
-      return false;
+    // A guessed collision puts the ball next to the body, where it need not be.
+    if (m_bWasCollision && m_timeLastCollision == getCurrentTime()) return false;
     // Otherwise the prediction holds unless somebody else could have played the ball meanwhile
     // (another player's type may reach a little further than the agent's).
     if (getDistOtherPlayerTo(getBallPos()) <= SS->getMaximalKickDist() + 0.5) return false;

@@ -1449,6 +1449,10 @@ bool WorldModel::updateBallAfterKick(SoccerCommand soc) {
     Log.log(600, "update for kick: %f %f", dPower, angKick);
     VecPosition vel = Ball.getGlobalVelocity() + VecPosition::getVecPositionFromPolar(
                                                      dRate * dPower, angDir);
+    // The server adds noise of up to twice kick_rand scaled by the power; the rate above rests
+    // on a rounded distance and the velocity the ball had on an estimate.
+    m_dOwnKickError = 2 * SS->getKickRand() * std::fabs(dPower) / std::max(1, SS->getMaxPower()) +
+                      0.2 * std::fabs(dRate * dPower) + 0.05;
     if (vel.getMagnitude() > SS->getBallSpeedMax()) vel.setMagnitude(SS->getBallSpeedMax());
     VecPosition pos = Ball.getGlobalPosition() + vel;
     vel *= SS->getBallDecay();

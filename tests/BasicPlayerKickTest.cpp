@@ -172,17 +172,20 @@ TEST(BasicPlayerKickTest, KickToStopsTheBallNearTheTarget) {
 }
 
 // A ball crossing in front of or behind the agent at 1.8 m a cycle is in reach for a cycle or
-// two: the kick to a far point goes out as a legal kick.
+// two: the kick to a far point is a legal kick, and goes out when the ball is surely in reach.
+// At the edge of reach the ball passes out of view and its carried estimate is too unsure at
+// that speed: a kick may stay out, but none goes out at a ball out of reach.
 TEST(BasicPlayerKickTest, FastCrossingBallGivesALegalKick) {
   struct Case {
     const char *strName;
     VecPosition posBall;  // two cycles before it passes the agent
     VecPosition velBall;
+    bool bSurelyInReach;
   };
   const Case cases[] = {
-      {"in front, close", {0.6, -3.6}, {0, 1.8}},
-      {"in front, at the edge of reach", {0.95, -3.6}, {0, 1.8}},
-      {"behind, at the edge of reach", {-0.9, 3.6}, {0, -1.8}},
+      {"in front, close", {0.6, -3.6}, {0, 1.8}, true},
+      {"in front, at the edge of reach", {0.95, -3.6}, {0, 1.8}, false},
+      {"behind, at the edge of reach", {-0.9, 3.6}, {0, -1.8}, false},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.strName);
@@ -206,10 +209,16 @@ TEST(BasicPlayerKickTest, FastCrossingBallGivesALegalKick) {
     }
     // The command sender may hold back a command after one the server did not perform.
     EXPECT_GE(iKicks, 1);
-    EXPECT_GE(kicksSent(log), 1);
+    if (c.bSurelyInReach) {
+      EXPECT_GE(kicksSent(log), 1);
+    }
     for (const LogCycle &cycle : log) {
       if (const LogPlayer *p = cycle.player('l', 1)) {
         for (const std::string &str : p->cmds) EXPECT_EQ(str.find("nan"), std::string::npos) << str;
+        if (p->count("kick") > 0) {
+          EXPECT_LE(p->pos.getDistanceTo(cycle.posBall), agent.ss.getMaximalKickDist())
+              << "kick at a ball out of reach, cycle " << cycle.iCycle;
+        }
       }
     }
   }
