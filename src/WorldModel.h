@@ -698,9 +698,10 @@ class WorldModel {
   // How far beyond its last seen distance the ball may lie: the rounding of that distance;
   // main thread.
   double m_dBallSeenDistExcess = 0;
-  // How far the agent's last kick may have sent the ball off the course it expects.
+  // How far the agent's last kick may have sent the ball off the course it expects; main thread.
   double m_dOwnKickError = 0;
-  // The ball's place comes from a team-mate's message (whole metres) since it was last seen.
+  // The ball's place comes from a team-mate's message (whole metres) since it was last seen;
+  // main thread.
   bool m_bBallHeardSinceSeen = false;
   int iNrHoles;
   // Raw texts, written by the reader under mutex_newInfo.
