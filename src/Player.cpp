@@ -184,11 +184,37 @@ void Player::guardKick() {
     // Our goal kick goes on until the ball has left the area, and a kick before that only takes
     // it again; every other restart is over with the first kick.
     strWhy = "the agent took the restart and nobody else has played the ball";
-  if (strWhy == nullptr && !WM->isBallKickableOnFreshInformation())
-    strWhy = "the ball is not known to be in reach";
   if (strWhy != nullptr) {
     Log.log(101, "no kick: %s", strWhy);
     ACT->clearPrimaryCommand();
+    return;
+  }
+  const double dBall = WM->getRelativeDistance(OBJECT_BALL);
+  Log.log(101, "kick: ball %.3f (up to %.3f more), reach %.3f, seen %d cycles ago", dBall,
+          WM->getBallDistUncertainty(), SS->getMaximalKickDist(),
+          WM->getCurrentTime() - WM->getTimeLastSeen(OBJECT_BALL));
+  if (!WM->isBallKickableOnFreshInformation()) {
+    // The server would ignore a kick at a ball only maybe in reach, and the cycle would be lost:
+    // step or turn so that the ball lies surely in reach next cycle.
+    SoccerCommand soc(CMD_ILLEGAL);
+    if (WM->isBallKickable()) {
+      soc = interceptClose();
+      if (soc.isIllegal()) {
+        // No single dash or turn brings it in (the ball beside the body, say): head for a spot
+        // well inside the reach, on this side of where the ball goes next.
+        const VecPosition posBall = WM->getBallPos() + WM->getGlobalVelocity(OBJECT_BALL);
+        const VecPosition posAgent = WM->getAgentGlobalPosition();
+        const double dNear = SS->getPlayerSize() + SS->getBallSize() + 0.5 * SS->getKickableMargin();
+        soc = moveToPos(posBall + (posAgent - posBall).normalize() * dNear,
+                        PS->getPlayerWhenToTurnAngle(), 2 * dNear, false, 1);
+      }
+    }
+    Log.log(101, "no kick: the ball is not surely in reach; %s",
+            soc.isIllegal() ? "nothing instead" : "close in on it instead");
+    if (soc.isIllegal())
+      ACT->clearPrimaryCommand();
+    else
+      ACT->putCommandInQueue(soc);
     return;
   }
   if (WM->isSetPieceUs()) WM->setSetPieceTaken();

@@ -223,9 +223,15 @@ class WorldModel {
   // When the seen ball last departed from its predicted course by more than the noise allows
   // (somebody played it), and whether a player other than the agent stood close enough to.
   Time getTimeBallCourseChanged() const { return m_timeBallCourseChanged; }
-  // The ball as last seen (or predicted from a sighting of the cycle before, with nobody else
-  // in reach to play it meanwhile) lies within the agent's kickable area: a kick would meet it.
+  // The ball lies within the agent's kickable area even at the farthest it may truly lie: as
+  // seen this cycle (the server rounds the seen distance), or carried on from a sighting of the
+  // cycle before, when nobody else stood in reach to play it, the agent guessed no collision with
+  // it meanwhile, and what its roll and the agent's own kick may have added still leaves it in
+  // reach; never where only a team-mate's message placed it. A kick would surely meet it.
   bool isBallKickableOnFreshInformation();
+  // How much farther than believed the ball may truly lie, by the rounding of its last seen
+  // distance, its roll since and the agent's own kick since (0 for a ball never seen).
+  double getBallDistUncertainty() const;
   // The distance from pos to the nearest known player other than the agent (1000 for none).
   double getDistOtherPlayerTo(VecPosition pos);
 
@@ -689,6 +695,14 @@ class WorldModel {
   // Players sent off, by the reader under mutex_newInfo; read by the set walks.
   bool m_bSentOff[MAX_TEAMMATES + MAX_OPPONENTS] = {};
   Time m_timeBallCourseChanged{-1, 0};  // main thread
+  // How far beyond its last seen distance the ball may lie: the rounding of that distance;
+  // main thread.
+  double m_dBallSeenDistExcess = 0;
+  // How far the agent's last kick may have sent the ball off the course it expects; main thread.
+  double m_dOwnKickError = 0;
+  // The ball's place comes from a team-mate's message (whole metres) since it was last seen;
+  // main thread.
+  bool m_bBallHeardSinceSeen = false;
   int iNrHoles;
   // Raw texts, written by the reader under mutex_newInfo.
   char strLastSeeMessage[MAX_MSG];

@@ -374,15 +374,35 @@ double WorldModel::getDistOtherPlayerTo(VecPosition pos) {
   return dMin;
 }
 
-bool WorldModel::isBallKickableOnFreshInformation() {
-  if (!isBallKickable()) return false;
+double WorldModel::getBallDistUncertainty() const {
   const Time timeSeen = getTimeLastSeen(OBJECT_BALL);
-  if (timeSeen == getTimeLastSeeMessage() && getTimeLastSeeMessage() == getCurrentTime())
-    return true;
-  if (getCurrentTime() - timeSeen > 1) return false;
-  // Seen a cycle ago: the prediction holds unless somebody else could have played the ball
-  // meanwhile (another player's type may reach a little further than the agent's).
-  return getDistOtherPlayerTo(getBallPos()) > SS->getMaximalKickDist() + 0.5;
+  if (timeSeen.getTime() < 0) return 0;
+  const int iCycles = std::max(0, getCurrentTime() - timeSeen);
+  // Each step the server turns the ball's velocity by up to ball_rand of its speed, and the
+  // velocity itself rests on rounded distances and their rounded changes.
+  const double dSpeed =
+      getGlobalVelocity(OBJECT_BALL).getMagnitude() / std::max(SS->getBallDecay(), EPSILON);
+  double dExcess = m_dBallSeenDistExcess +
+                   iCycles * ((SS->getBallRand() + 0.03) * dSpeed +
+                              0.01 * (1 + getRelativeDistance(OBJECT_BALL)));
+  if (iCycles > 0 && m_bPerformedKick) dExcess += m_dOwnKickError;
+  return dExcess;
+}
+
+bool WorldModel::isBallKickableOnFreshInformation() {
+  if (!isBallKickable() || m_bBallHeardSinceSeen) return false;
+  const Time timeSeen = getTimeLastSeen(OBJECT_BALL);
+  const bool bSeenNow =
+      timeSeen == getTimeLastSeeMessage() && getTimeLastSeeMessage() == getCurrentTime();
+  if (!bSeenNow) {
+    if (getCurrentTime() - timeSeen > 1) return false;
+    // A guessed collision puts the ball next to the body, where it need not be.
+    if (m_bWasCollision && m_timeLastCollision == getCurrentTime()) return false;
+    // Otherwise the prediction holds unless somebody else could have played the ball meanwhile
+    // (another player's type may reach a little further than the agent's).
+    if (getDistOtherPlayerTo(getBallPos()) <= SS->getMaximalKickDist() + 0.5) return false;
+  }
+  return getRelativeDistance(OBJECT_BALL) + getBallDistUncertainty() < SS->getMaximalKickDist();
 }
 
 bool WorldModel::isBallCatchable() const {

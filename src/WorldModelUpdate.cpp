@@ -1449,6 +1449,10 @@ bool WorldModel::updateBallAfterKick(SoccerCommand soc) {
     Log.log(600, "update for kick: %f %f", dPower, angKick);
     VecPosition vel = Ball.getGlobalVelocity() + VecPosition::getVecPositionFromPolar(
                                                      dRate * dPower, angDir);
+    // The server adds noise of up to twice kick_rand scaled by the power; the rate above rests
+    // on a rounded distance and the velocity the ball had on an estimate.
+    m_dOwnKickError = 2 * SS->getKickRand() * std::fabs(dPower) / std::max(1, SS->getMaxPower()) +
+                      0.2 * std::fabs(dRate * dPower) + 0.05;
     if (vel.getMagnitude() > SS->getBallSpeedMax()) vel.setMagnitude(SS->getBallSpeedMax());
     VecPosition pos = Ball.getGlobalPosition() + vel;
     vel *= SS->getBallDecay();
@@ -1480,6 +1484,7 @@ bool WorldModel::updateDynamicObjectAfterSee(ObjectT o) {
   VecPosition pos, vel;
   if (SoccerTypes::isBall(o)) {
     calculateStateBall(&pos, &vel);
+    m_bBallHeardSinceSeen = false;
     Ball.setGlobalVelocity(vel, time);
     Ball.setGlobalPosition(pos, time);
     Ball.setGlobalPositionLastSee(pos, time);
@@ -1566,6 +1571,10 @@ bool WorldModel::calculateStateBall(VecPosition *posGlobal, VecPosition *velGlob
   Time timeSee = timeLastSeeMessage;
   VecPosition posAgent = getAgentGlobalPosition();
   VecPosition pos = getSeenGlobalPosition(Ball);
+  double dSeenMin = 0, dSeenMax = 0;
+  getMinMaxDistQuantizeValue(Ball.getRelativeDistance(), &dSeenMin, &dSeenMax,
+                             SS->getQuantizeStep(), 0.1);
+  m_dBallSeenDistExcess = std::max(0.0, dSeenMax - Ball.getRelativeDistance());
   if (isBeforeKickOff()) {
     *posGlobal = VecPosition(0, 0);
     *velGlobal = VecPosition(0, 0);
@@ -1716,6 +1725,7 @@ bool WorldModel::processPerfectHearInfoBall(VecPosition posGlobal, VecPosition v
   Ball.setGlobalPosition(posGlobal, time);
   Ball.setGlobalVelocity(vel, time);
   Ball.setTimeLastSeen(time);
+  m_bBallHeardSinceSeen = true;
   updateObjectRelativeFromGlobal(OBJECT_BALL);
   timeLastHearMessage = getCurrentTime();
   return true;

@@ -172,17 +172,20 @@ TEST(BasicPlayerKickTest, KickToStopsTheBallNearTheTarget) {
 }
 
 // A ball crossing in front of or behind the agent at 1.8 m a cycle is in reach for a cycle or
-// two: the kick to a far point goes out as a legal kick.
+// two: the kick to a far point is a legal kick, and goes out when the ball is surely in reach.
+// At the edge of reach the ball passes out of view and its carried estimate is too unsure at
+// that speed: a kick may stay out, but none goes out at a ball out of reach.
 TEST(BasicPlayerKickTest, FastCrossingBallGivesALegalKick) {
   struct Case {
     const char *strName;
     VecPosition posBall;  // two cycles before it passes the agent
     VecPosition velBall;
+    bool bSurelyInReach;
   };
   const Case cases[] = {
-      {"in front, close", {0.6, -3.6}, {0, 1.8}},
-      {"in front, at the edge of reach", {0.95, -3.6}, {0, 1.8}},
-      {"behind, at the edge of reach", {-0.9, 3.6}, {0, -1.8}},
+      {"in front, close", {0.6, -3.6}, {0, 1.8}, true},
+      {"in front, at the edge of reach", {0.95, -3.6}, {0, 1.8}, false},
+      {"behind, at the edge of reach", {-0.9, 3.6}, {0, -1.8}, false},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.strName);
@@ -206,10 +209,16 @@ TEST(BasicPlayerKickTest, FastCrossingBallGivesALegalKick) {
     }
     // The command sender may hold back a command after one the server did not perform.
     EXPECT_GE(iKicks, 1);
-    EXPECT_GE(kicksSent(log), 1);
+    if (c.bSurelyInReach) {
+      EXPECT_GE(kicksSent(log), 1);
+    }
     for (const LogCycle &cycle : log) {
       if (const LogPlayer *p = cycle.player('l', 1)) {
         for (const std::string &str : p->cmds) EXPECT_EQ(str.find("nan"), std::string::npos) << str;
+        if (p->count("kick") > 0) {
+          EXPECT_LE(p->pos.getDistanceTo(cycle.posBall), agent.ss.getMaximalKickDist())
+              << "kick at a ball out of reach, cycle " << cycle.iCycle;
+        }
       }
     }
   }
@@ -287,6 +296,58 @@ TEST(BasicPlayerKickTest, NoKickAtABallAnotherPlayerKickedAway) {
         << "kick at a ball out of reach, cycle " << c.iCycle;
   }
   EXPECT_TRUE(bKickedAway) << "the ball did not leave at once";
+}
+
+// The server rounds a seen distance (to some 5 % of it), so a ball seen at the border of the
+// kickable area may lie just beyond it, where the server ignores a kick and the cycle is lost. A
+// skill that kicks whenever it believes the ball in reach gets its kick sent only at a ball
+// surely in reach; a ball only maybe in reach is first brought closer, then kicked. Here the
+// kickable margin is 0.72 (reach 1.105): a ball seen at 1.1 lies between 1.051 and 1.162.
+TEST(BasicPlayerKickTest, KickOnlyAtABallSurelyInReach) {
+  struct Case {
+    const char *strName;
+    VecPosition posBall;  // relative to the agent, which faces +x
+    VecPosition velBall;
+    double dNeck;       // the agent looks this way (relative to its body) to see the ball
+    int iCyclesToKick;  // cycles from the agent's first body command to its first kick
+  };
+  const Case cases[] = {
+      {"resting surely in reach: kicked at once", {0.7, 0.2}, {}, 0, 0},
+      {"resting a few cm beyond reach, seen in reach", {1.13, 0}, {}, 0, 2},
+      {"resting just in reach, seen where it may be beyond", {1.08, 0.1}, {}, 0, 2},
+      {"beside the agent just beyond reach", {0.1, -1.12}, {}, -80, 3},
+      {"rolling across in front", {3.5, 0.8}, {-1.0, 0}, 0, 6},
+  };
+  const double dReach = 0.3 + 0.085 + 0.72;
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.strName);
+    const VecPosition posAgent(-10, 0);
+    SimScenario sim(setUp(posAgent, 0, posAgent + c.posBall, c.velBall, c.dNeck),
+                    {"--param", "kickable_margin=0.72"});
+    ASSERT_TRUE(sim.ok());
+    ScenarioAgent &agent = sim.addAgent();
+    agent.setSkill([](ScenarioAgent &a) {
+      return a.wm->isBallKickable() ? a.player->kickTo({30, 0}, 0.0) : SoccerCommand(CMD_ILLEGAL);
+    });
+    const std::vector<LogCycle> &log = sim.run(12, [](const LogCycle &cycle) {
+      return cycle.velBall.getMagnitude() > 1.5;  // kicked away
+    });
+    int iFirstCommand = -1, iFirstKick = -1;
+    double dFastest = 0;
+    for (const LogCycle &cycle : log) {
+      const LogPlayer *p = cycle.player('l', 1);
+      ASSERT_NE(p, nullptr);
+      dFastest = std::max(dFastest, cycle.velBall.getMagnitude());
+      if (iFirstCommand < 0 && p->count("kick") + p->count("dash") + p->count("turn") > 0)
+        iFirstCommand = cycle.iCycle;
+      if (p->count("kick") == 0) continue;
+      EXPECT_LE(p->pos.getDistanceTo(cycle.posBall), dReach) << "kick at a ball out of reach, cycle " << cycle.iCycle;
+      if (iFirstKick < 0) iFirstKick = cycle.iCycle;
+    }
+    ASSERT_GE(iFirstKick, 0) << "no kick";
+    EXPECT_LE(iFirstKick - iFirstCommand, c.iCyclesToKick) << "first command in cycle " << iFirstCommand;
+    EXPECT_GT(dFastest, 1.5) << "the ball was not kicked away";
+  }
 }
 
 // A kick along a line that one kick cannot bring to the wanted speed cancels a crossing ball's

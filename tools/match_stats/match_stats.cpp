@@ -118,6 +118,8 @@ bool kickRefused(const std::string &strMode) {
   static const char *const kStopped[] = {"before_kick_off", "time_over", "goal_", "offside_",
                                          "back_pass_", "free_kick_fault_", "catch_fault_",
                                          "foul_", "illegal_defense_"};
+  // A goal kick is a restart taken with a kick, not the pause after a goal.
+  if (strMode.rfind("goal_kick_", 0) == 0) return false;
   for (const char *s : kStopped)
     if (strMode.rfind(s, 0) == 0) return true;
   return false;
