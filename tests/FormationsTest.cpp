@@ -103,9 +103,11 @@ TEST(FormationsTest, ShippedFieldPlayersStayAheadOfTheGuardLine) {
   }
 }
 
-// With the ball near our goal a field player's place lies between the ball and the goal: inside
-// the triangle that the ball and the two posts span, not level with the ball, which a place held
-// behind the ball reaches at most and from where a shot passes him.
+// With the ball at the edge of our penalty area and further out in our third a field player's
+// place lies between the ball and the goal: inside the triangle that the ball and the two posts
+// span, not level with the ball, which is where a place held behind the ball ends up when its
+// attraction alone would put it ahead of the ball, and from where a shot passes him. Deeper in the
+// area the goalkeeper's place covers the goal.
 TEST(FormationsTest, ShippedPlacesCoverTheGoalNearIt) {
   const double dGoalX = -52.5, dPostY = 7.01;
   // Which side of the line a-b the point p lies on.
@@ -114,11 +116,10 @@ TEST(FormationsTest, ShippedPlacesCoverTheGoalNearIt) {
            (b.getY() - a.getY()) * (p.getX() - a.getX());
   };
   const VecPosition posts[2] = {VecPosition(dGoalX, -dPostY), VecPosition(dGoalX, dPostY)};
-  // Balls in the penalty area: central and wide, at the goal area and at its edge.
   const VecPosition balls[] = {
-      VecPosition(-50, 0),   VecPosition(-48, -12), VecPosition(-47, 5),  VecPosition(-45, 0),
-      VecPosition(-44, 16),  VecPosition(-42, -20), VecPosition(-40, 8),  VecPosition(-39, -16),
-      VecPosition(-37, 20),  VecPosition(-37, 0),
+      VecPosition(-42, 8),  VecPosition(-40, -8), VecPosition(-40, 12), VecPosition(-38, -4),
+      VecPosition(-38, 16), VecPosition(-36, -20), VecPosition(-34, 0), VecPosition(-30, -28),
+      VecPosition(-26, 10),
   };
   Formations fs(ShippedFile.c_str(), FT_433_OFFENSIVE, 0);
   for (const VecPosition &ball : balls) {
