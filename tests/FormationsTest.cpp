@@ -103,6 +103,37 @@ TEST(FormationsTest, ShippedFieldPlayersStayAheadOfTheGuardLine) {
   }
 }
 
+// With the ball at the edge of our penalty area and further out in our third a field player's
+// place lies between the ball and the goal: inside the triangle that the ball and the two posts
+// span, not level with the ball, which is where a place held behind the ball ends up when its
+// attraction alone would put it ahead of the ball, and from where a shot passes him. Deeper in the
+// area the goalkeeper's place covers the goal.
+TEST(FormationsTest, ShippedPlacesCoverTheGoalNearIt) {
+  const double dGoalX = -52.5, dPostY = 7.01;
+  // Which side of the line a-b the point p lies on.
+  auto side = [](VecPosition a, VecPosition b, VecPosition p) {
+    return (b.getX() - a.getX()) * (p.getY() - a.getY()) -
+           (b.getY() - a.getY()) * (p.getX() - a.getX());
+  };
+  const VecPosition posts[2] = {VecPosition(dGoalX, -dPostY), VecPosition(dGoalX, dPostY)};
+  const VecPosition balls[] = {
+      VecPosition(-42, 8),  VecPosition(-40, -8), VecPosition(-40, 12), VecPosition(-38, -4),
+      VecPosition(-38, 16), VecPosition(-36, -20), VecPosition(-34, 0), VecPosition(-30, -28),
+      VecPosition(-26, 10),
+  };
+  Formations fs(ShippedFile.c_str(), FT_433_OFFENSIVE, 0);
+  for (const VecPosition &ball : balls) {
+    bool bCovered = false;
+    for (int i = 1; i < 11 && !bCovered; i++) {
+      const VecPosition pos = fs.getStrategicPosition(i, ball, 52.5, false, 0.8);
+      const double d1 = side(ball, posts[0], pos), d2 = side(posts[0], posts[1], pos),
+                   d3 = side(posts[1], ball, pos);
+      bCovered = (d1 > 0 && d2 > 0 && d3 > 0) || (d1 < 0 && d2 < 0 && d3 < 0);
+    }
+    EXPECT_TRUE(bCovered) << "ball (" << ball.getX() << ", " << ball.getY() << ")";
+  }
+}
+
 TEST(FormationsTest, OwnRoleAndPlace) {
   Formations fs(ShippedFile.c_str(), FT_433_OFFENSIVE, 8);
   EXPECT_EQ(fs.getPlayerType(), PT_ATTACKER);  // number 9, the centre-forward

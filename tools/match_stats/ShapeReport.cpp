@@ -52,10 +52,17 @@ void ShapeReport::addCycle(const ReplayFrame &f) {
     bool bKeeper = false;
     double dKeeperX = 0;
     std::vector<double> fieldX, fieldY, rivalX;
+    double dNearest = 1e9;
+    bool bRivalNearest = false;
     for (int k = 0; k < ReplayFrame::kSlots; k++) {
       const ReplayPlayer &p = f.players[k];
       if (!p.bPresent || p.iCard == kRedCard) continue;
       const double x = s * p.x, y = s * p.y;
+      const double dBall = std::hypot(x - bx, y - by);
+      if (dBall < dNearest) {
+        dNearest = dBall;
+        bRivalNearest = k / 11 != iSide;
+      }
       if (k / 11 != iSide) {
         rivalX.push_back(x);
         continue;
@@ -85,10 +92,18 @@ void ShapeReport::addCycle(const ReplayFrame &f) {
     } else if (std::fabs(by) <= PENALTY_AREA_HALF_WIDTH) {
       t.lNearCycles++;
       if (bCovered) t.lCovered++;
+      if (bRivalNearest) {
+        t.lNearRival++;
+        if (bCovered) t.lCoveredRival++;
+      }
     }
     if (bx < -THIRD) {
       t.lThirdCycles++;
       if (bCovered) t.lThirdCovered++;
+      if (bRivalNearest) {
+        t.lThirdRival++;
+        if (bCovered) t.lThirdCoveredRival++;
+      }
     }
 
     const auto xr = std::minmax_element(fieldX.begin(), fieldX.end());
@@ -124,6 +139,9 @@ nlohmann::json ShapeReport::toJson(const std::string &strLeft, const std::string
                  {"behind_keeper_far", percent(t.lBehindKeeper, t.lFarCycles)},
                  {"goal_covered_near", percent(t.lCovered, t.lNearCycles)},
                  {"goal_covered_own_third", percent(t.lThirdCovered, t.lThirdCycles)},
+                 {"goal_covered_near_rival_ball", percent(t.lCoveredRival, t.lNearRival)},
+                 {"goal_covered_own_third_rival_ball",
+                  percent(t.lThirdCoveredRival, t.lThirdRival)},
                  {"length", mean(t.dLength, t.lCycles)},
                  {"width", mean(t.dWidth, t.lCycles)},
                  {"forwards_to_offside", mean(t.dToOffside, t.lCycles)},
@@ -138,11 +156,13 @@ void ShapeReport::print(const nlohmann::json &jShape) {
   for (const nlohmann::json &t : jShape) {
     std::printf("%s shape: field player behind the goalkeeper %.1f%% of the play with the ball "
                 "more than 16.5 m out; goal covered %.1f%% with the ball in the penalty area, "
-                "%.1f%% in the own third; "
+                "%.1f%% in the own third (the rival nearest the ball: %.1f%%, %.1f%%); "
                 "length %.1f m, width %.1f m; forwards %.1f m from the offside line; ball in "
                 "own/middle/their third %.1f/%.1f/%.1f%%\n",
                 t["name"].get<std::string>().c_str(), t["behind_keeper_far"].get<double>(),
                 t["goal_covered_near"].get<double>(), t["goal_covered_own_third"].get<double>(),
+                t["goal_covered_near_rival_ball"].get<double>(),
+                t["goal_covered_own_third_rival_ball"].get<double>(),
                 t["length"].get<double>(),
                 t["width"].get<double>(), t["forwards_to_offside"].get<double>(),
                 t["ball_in_thirds"][0].get<double>(), t["ball_in_thirds"][1].get<double>(),

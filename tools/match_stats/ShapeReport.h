@@ -39,6 +39,12 @@ class ShapeReport {
     long lCovered = 0;         // of those, with a field player between the ball and the goal
     long lThirdCycles = 0;     // cycles of play with the ball in the own third
     long lThirdCovered = 0;    // of those, with a field player between the ball and the goal
+    // The same two counts over the cycles in which a rival is the player nearest the ball: the
+    // rival's ball. Nobody needs to stand between his own team's ball and his goal, and a team
+    // that keeps the rival away from its goal has few cycles of the first kind but many of its
+    // goalkeeper collecting the ball.
+    long lNearRival = 0, lCoveredRival = 0;
+    long lThirdRival = 0, lThirdCoveredRival = 0;
     double dLength = 0;        // sums over lCycles
     double dWidth = 0;
     double dToOffside = 0;
