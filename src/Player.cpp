@@ -67,6 +67,7 @@ void Player::mainLoop() {
     if (WM->updateAll()) {
       timeAction.restartTime();
       SoccerCommand soc;
+      bool bRoleDecision = false;
       runConsoleLines();
       if (stepRunningSkill(&soc)) {
         ACT->putCommandInQueue(soc);
@@ -76,6 +77,7 @@ void Player::mainLoop() {
         soc = turnBodyToObject(OBJECT_BALL);
         ACT->putCommandInQueue(soc);
       } else if (!m_bConsoleMode) {
+        bRoleDecision = true;
         soc = decideForRole();
         if (shallISaySomething(soc)) {
           m_timeLastSay = WM->getCurrentTime();
@@ -90,6 +92,7 @@ void Player::mainLoop() {
       }
       guardKick();
       giveWayToTeammates();
+      if (bRoleDecision) stepAwayFromTeammates();
       Log.logWithTime(3, "  determined action; waiting for new info");
 
       // The newest visual information belongs to this cycle: nothing better will come, send now
@@ -222,6 +225,51 @@ void Player::giveWayToTeammates() {
     Log.log(101, "dash held back: it would run into team-mate %d",
             SoccerTypes::getIndex(o) + 1);
     ACT->clearPrimaryCommand();
+    break;
+  }
+  WM->iterateObjectDone(iIndex);
+}
+
+void Player::stepAwayFromTeammates() {
+  AlarmGuard guard;
+  // A running or playing agent has the give-way rule; this one is for an agent about to stand.
+  const SoccerCommand socNow = ACT->getPrimaryCommand();
+  if (socNow.commandType != CMD_ILLEGAL && socNow.commandType != CMD_TURN) return;
+  if (WM->isBeforeKickOff() || WM->getPlayMode() == PM_FROZEN) return;
+  const ObjectT objMe = WM->getAgentObjectType();
+  const ObjectT objGoalie = WM->getOwnGoalieType();
+  if (objMe == objGoalie || formations->getPlayerType() == PT_GOALKEEPER) return;
+  const VecPosition posMe = WM->getAgentGlobalPosition();
+  const VecPosition posBall = WM->getBallPos();
+  const double dMyBall = posMe.getDistanceTo(posBall);
+  // Closer than a contact by the room two standing bodies drift in a few cycles.
+  const double dClose = 2 * SS->getPlayerSize() + 0.4;
+  int iIndex;
+  for (ObjectT o = WM->iterateObjectStart(iIndex, OBJECT_SET_TEAMMATES); o != OBJECT_ILLEGAL;
+       o = WM->iterateObjectNext(iIndex, OBJECT_SET_TEAMMATES)) {
+    if (o == objMe) continue;
+    const VecPosition posMate = WM->getGlobalPosition(o);
+    const VecPosition posMateNext = posMate + WM->getGlobalVelocity(o);
+    if (posMe.getDistanceTo(posMateNext) >= dClose) continue;
+    // The same order as for a dash: the goalkeeper and the one nearer the ball stay.
+    if (o != objGoalie && posMate.getDistanceTo(posBall) >= dMyBall) continue;
+    VecPosition vecAway = posMe - posMateNext;
+    if (vecAway.getMagnitude() < 0.01) vecAway = posMe - posBall;
+    const AngDeg angAway = vecAway.getDirection();
+    const AngDeg angBody = WM->getAgentGlobalBodyAngle();
+    // v11 dashes only along the body, forwards or backwards: a body across the way first turns.
+    const double dAlong = cosDeg(angAway - angBody);
+    SoccerCommand soc;
+    if (std::fabs(dAlong) >= 0.5)
+      soc = SoccerCommand(CMD_DASH, dAlong > 0 ? 60.0 : -60.0);
+    else
+      soc = turnBodyToDirection(std::fabs(VecPosition::normalizeAngle(angAway - angBody)) <= 90
+                                    ? angAway
+                                    : VecPosition::normalizeAngle(angAway + 180));
+    Log.log(101, "step away from team-mate %d standing next to the agent",
+            SoccerTypes::getIndex(o) + 1);
+    ACT->putCommandInQueue(soc);
+    ACT->putCommandInQueue(turnNeckToObject(OBJECT_BALL, soc));
     break;
   }
   WM->iterateObjectDone(iIndex);

@@ -185,6 +185,10 @@ class Player : public BasicPlayer {
   // A dash that would run the agent into a team-mate who has the way (the goalkeeper, or one
   // nearer the ball) is held back.
   void giveWayToTeammates();
+  // An agent of the role behaviour that would stand next to a team-mate who has the way (the
+  // goalkeeper, or one nearer the ball) steps away from him instead: two players standing in
+  // contact lose the ball to a rival between them.
+  void stepAwayFromTeammates();
   // Starts a console skill: its first step runs now (its command is queued at once), the next
   // ones in the following cycles of the main loop.
   void startConsoleSkill(RunningSkill skill);

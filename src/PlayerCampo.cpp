@@ -4,6 +4,7 @@
 
 #include "ActHandler.h"
 #include "Formations.h"
+#include "Logger.h"
 #include "Player.h"
 #include "PlayerSettings.h"
 #include "ServerSettings.h"
@@ -172,6 +173,7 @@ SoccerCommand Player::jogadorDeCampo() {
   if (!WM->isSetPieceTaken() &&
       WM->getFastestInSetTo(OBJECT_SET_TEAMMATES_NO_GOALIE, OBJECT_BALL) ==
           WM->getAgentObjectType()) {
+    Log.log(103, "field player: intercept");
     soc = intercept(false);
     if (soc.commandType == CMD_DASH && dStamina < dStaminaLow)
       soc.dPower = 30 * WM->getAgentStamina().getRecovery();
@@ -184,22 +186,28 @@ SoccerCommand Player::jogadorDeCampo() {
   double dDist = 0;
   if (WM->getSecondClosestInSetTo(OBJECT_SET_TEAMMATES_NO_GOALIE, OBJECT_BALL, &dDist, -1.0) ==
           WM->getAgentObjectType() &&
-      !bNossaPosse)
+      !bNossaPosse) {
+    Log.log(103, "field player: mark the ball (second nearest)");
     return marcarBola();
+  }
   if (posBola.getDistanceTo(WM->getPosOwnGoal()) < 30 && posAgente.getDistanceTo(posBola) < 10 &&
-      !bNossaPosse)
+      !bNossaPosse) {
+    Log.log(103, "field player: mark the ball (near our goal)");
     return marcarBola();
+  }
 
-  const VecPosition posEstrategica = posicaoEstrategica();
+  const VecPosition posEstrategica = keepClearOfTeammates(posicaoEstrategica());
   if (isPosicionar(posBola, posAgente)) {
     const double d = posAgente.getDistanceTo(posEstrategica);
     if (d > std::fabs(posAgente.getX() - posBola.getX()) / 10.0 + 5.5 && dStamina > dStaminaRun) {
+      Log.log(103, "field player: to the strategic position");
       soc = moveToPos(posEstrategica, PS->getPlayerWhenToTurnAngle(), 0, false, 1);
       ACT->putCommandInQueue(soc);
       olharBolaApos(soc);
       return soc;
     }
     // In place (or resting): the agent stands, keeping the ball in view with its neck.
+    Log.log(103, "field player: stand in place");
     olharCampo();
     return SoccerCommand(CMD_ILLEGAL);
   }
@@ -207,6 +215,7 @@ SoccerCommand Player::jogadorDeCampo() {
   const ObjectT oponnt = quemMarcar(posBola, posAgente);
   if (oponnt == OBJECT_ILLEGAL) {
     // Nobody to mark: hold the strategic position.
+    Log.log(103, "field player: nobody to mark, hold the strategic position");
     soc = posAgente.getDistanceTo(posEstrategica) > 1.5
               ? moveToPos(posEstrategica, PS->getPlayerWhenToTurnAngle(), 0, false, 1)
               : turnBodyToObject(OBJECT_BALL);
@@ -226,6 +235,7 @@ SoccerCommand Player::jogadorDeCampo() {
       static_cast<float>(WM->getNrInSetInCone(OBJECT_SET_TEAMMATES, dCone, posAgente, posBola)),
       static_cast<float>(posAgente.getDistanceTo(WM->getPosOwnGoal()))};
   const float saida = decisaomarkballbisect(entradas);
+  Log.log(103, "field player: mark opponent %d", SoccerTypes::getIndex(oponnt) + 1);
   soc = saida < 0 ? mark(oponnt, 1.5, MARK_BALL) : mark(oponnt, 2.5, MARK_BISECTOR);
   ACT->putCommandInQueue(soc);
   olharBolaApos(soc);
