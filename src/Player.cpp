@@ -204,8 +204,6 @@ void Player::giveWayToTeammates() {
   const ObjectT objMe = WM->getAgentObjectType();
   const ObjectT objGoalie = WM->getOwnGoalieType();
   if (objMe == objGoalie || formations->getPlayerType() == PT_GOALKEEPER) return;
-  const VecPosition posBall = WM->getBallPos();
-  const double dMyBall = WM->getAgentGlobalPosition().getDistanceTo(posBall);
   const VecPosition posNext = WM->predictAgentPosAfterCommand(soc);
   // Two bodies touch at twice the player size; a little room covers what the estimates miss.
   const double dTouch = 2 * SS->getPlayerSize() + 0.25;
@@ -216,11 +214,11 @@ void Player::giveWayToTeammates() {
     const VecPosition posMate = WM->getGlobalPosition(o);
     const VecPosition posMateNext = posMate + WM->getGlobalVelocity(o);
     if (posNext.getDistanceTo(posMateNext) >= dTouch) continue;
-    // The team-mate nearer the ball (the goalkeeper always) keeps its way; a dash that takes the
-    // agent away from the team-mate is no danger.
-    const bool bMateFirst = o == objGoalie || posMate.getDistanceTo(posBall) < dMyBall;
-    if (!bMateFirst || posNext.getDistanceTo(posMateNext) >
-                           WM->getAgentGlobalPosition().getDistanceTo(posMateNext))
+    // Whoever the team-mate is, nearer the ball or not, running into him stops both: the agent
+    // waits and the one farther from the ball steps aside (stepAwayFromTeammates). A dash that
+    // takes the agent away from the team-mate is no danger.
+    if (posNext.getDistanceTo(posMateNext) >
+        WM->getAgentGlobalPosition().getDistanceTo(posMateNext))
       continue;
     Log.log(101, "dash held back: it would run into team-mate %d",
             SoccerTypes::getIndex(o) + 1);

@@ -182,8 +182,7 @@ class Player : public BasicPlayer {
   // the taker of our restart before anybody else has played the ball, and at a ball not known
   // to be in reach. A kick that takes our restart marks the agent as its taker.
   void guardKick();
-  // A dash that would run the agent into a team-mate who has the way (the goalkeeper, or one
-  // nearer the ball) is held back.
+  // A dash that would run the agent into a team-mate is held back.
   void giveWayToTeammates();
   // An agent of the role behaviour that would stand next to a team-mate who has the way (the
   // goalkeeper, or one nearer the ball) steps away from him instead: two players standing in

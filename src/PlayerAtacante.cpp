@@ -4,6 +4,7 @@
 
 #include "ActHandler.h"
 #include "Formations.h"
+#include "Logger.h"
 #include "Player.h"
 #include "PlayerSettings.h"
 #include "WorldModel.h"
@@ -35,15 +36,18 @@ SoccerCommand Player::atacante() {
 
   if (!WM->isSetPieceTaken() &&
       WM->getFastestInSetTo(OBJECT_SET_TEAMMATES, OBJECT_BALL) == WM->getAgentObjectType()) {
+    Log.log(103, "striker: intercept");
     soc = intercept(false);
     ACT->putCommandInQueue(soc);
     olharCampo();
     return soc;
   }
 
-  const VecPosition posEstrategica = posicaoEstrategica();
+  const VecPosition posEstrategica = keepClearOfTeammates(posicaoEstrategica());
   const double d = posAgente.getDistanceTo(posEstrategica);
   if (d > std::fabs(posAgente.getX() - posBola.getX()) / 10.0 + 1.5) {
+    Log.log(103, "striker: %s", posAgente.getDistanceTo(posBola) > 15 ? "to the strategic position"
+                                                                      : "to the best position");
     soc = posAgente.getDistanceTo(posBola) > 15
               ? moveToPos(posEstrategica, PS->getPlayerWhenToTurnAngle(), 0, false, 1)
               : melhorPosicaoAtacante(posAgente, posBola);
@@ -51,5 +55,6 @@ SoccerCommand Player::atacante() {
     olharBolaApos(soc);
     return soc;
   }
+  Log.log(103, "striker: in place");
   return posicionarBolaParadaDeles(posAgente, posBola, false);
 }

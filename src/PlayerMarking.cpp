@@ -129,7 +129,7 @@ SoccerCommand Player::melhorPosicaoAtacante(VecPosition posAgente, VecPosition p
   double posicaoY = 0.0, posicaoX = 0.0;
   fuzzy::posicionamentoInferenceEngine(posBola.getY(), posAgente.getY(), posXImpedimento,
                                        posBola.getX(), posAgente.getX(), &posicaoY, &posicaoX);
-  return moveToPos(VecPosition(posicaoX, posicaoY), PS->getPlayerWhenToTurnAngle(), 0, false, 1);
+  return moveToPos(keepClearOfTeammates(VecPosition(posicaoX, posicaoY)), PS->getPlayerWhenToTurnAngle(), 0, false, 1);
 }
 
 SoccerCommand Player::melhorPosicaoMeiaDefensivo(VecPosition posAgente, VecPosition posBola) {
