@@ -196,15 +196,43 @@ void Player::guardKick() {
   if (WM->isSetPieceUs()) WM->setSetPieceTaken();
 }
 
+bool Player::isOurGoalkeeper(ObjectT o) const {
+  if (o == WM->getAgentObjectType()) return formations->getPlayerType() == PT_GOALKEEPER;
+  // Not the world model's guess (the deepest team-mate when the keeper is out of sight), which
+  // can name a defender, or the agent itself.
+  if (!SoccerTypes::isKnownPlayer(o)) return false;
+  const auto *p = static_cast<const PlayerObject *>(
+      static_cast<const WorldModel *>(WM)->getObjectPtrFromType(o));
+  return p != nullptr && p->getIsGoalie();
+}
+
+namespace {
+
+double distanceToSegment(VecPosition pos, VecPosition posStart, VecPosition posEnd) {
+  const VecPosition vecSeg = posEnd - posStart;
+  const double dLen2 = vecSeg.getX() * vecSeg.getX() + vecSeg.getY() * vecSeg.getY();
+  if (dLen2 < 1e-9) return pos.getDistanceTo(posStart);
+  const VecPosition vecTo = pos - posStart;
+  const double t = std::fmax(
+      0.0, std::fmin(1.0, (vecTo.getX() * vecSeg.getX() + vecTo.getY() * vecSeg.getY()) / dLen2));
+  return pos.getDistanceTo(posStart + vecSeg * t);
+}
+
+}  // namespace
+
 void Player::giveWayToTeammates() {
   AlarmGuard guard;
   const SoccerCommand soc = ACT->getPrimaryCommand();
   if (soc.commandType != CMD_DASH) return;
   // The goalkeeper never gives way: his place and his catch matter most.
   const ObjectT objMe = WM->getAgentObjectType();
-  const ObjectT objGoalie = WM->getOwnGoalieType();
-  if (objMe == objGoalie || formations->getPlayerType() == PT_GOALKEEPER) return;
-  const VecPosition posNext = WM->predictAgentPosAfterCommand(soc);
+  if (isOurGoalkeeper(objMe)) return;
+  const VecPosition posNow = WM->getAgentGlobalPosition();
+  VecPosition posNext = WM->predictAgentPosAfterCommand(soc);
+  // Where the agent coasts to after this dash: at running speed the cycle after it carries the
+  // agent further than a body's width.
+  VecPosition velNext = (posNext - posNow) * SS->getPlayerDecay();
+  const VecPosition posRest = WM->predictFinalAgentPos(&posNext, &velNext);
   // Two bodies touch at twice the player size; a little room covers what the estimates miss.
   const double dTouch = 2 * SS->getPlayerSize() + 0.25;
   int iIndex;
@@ -213,13 +241,12 @@ void Player::giveWayToTeammates() {
     if (o == objMe) continue;
     const VecPosition posMate = WM->getGlobalPosition(o);
     const VecPosition posMateNext = posMate + WM->getGlobalVelocity(o);
-    if (posNext.getDistanceTo(posMateNext) >= dTouch) continue;
+    const double dPass = distanceToSegment(posMateNext, posNext, posRest);
+    if (dPass >= dTouch) continue;
     // Whoever the team-mate is, nearer the ball or not, running into him stops both: the agent
     // waits and the one farther from the ball steps aside (stepAwayFromTeammates). A dash that
     // takes the agent away from the team-mate is no danger.
-    if (posNext.getDistanceTo(posMateNext) >
-        WM->getAgentGlobalPosition().getDistanceTo(posMateNext))
-      continue;
+    if (dPass > posNow.getDistanceTo(posMateNext)) continue;
     Log.log(101, "dash held back: it would run into team-mate %d",
             SoccerTypes::getIndex(o) + 1);
     ACT->clearPrimaryCommand();
@@ -235,8 +262,7 @@ void Player::stepAwayFromTeammates() {
   if (socNow.commandType != CMD_ILLEGAL && socNow.commandType != CMD_TURN) return;
   if (WM->isBeforeKickOff() || WM->getPlayMode() == PM_FROZEN) return;
   const ObjectT objMe = WM->getAgentObjectType();
-  const ObjectT objGoalie = WM->getOwnGoalieType();
-  if (objMe == objGoalie || formations->getPlayerType() == PT_GOALKEEPER) return;
+  if (isOurGoalkeeper(objMe)) return;
   const VecPosition posMe = WM->getAgentGlobalPosition();
   const VecPosition posBall = WM->getBallPos();
   const double dMyBall = posMe.getDistanceTo(posBall);
@@ -250,20 +276,16 @@ void Player::stepAwayFromTeammates() {
     const VecPosition posMateNext = posMate + WM->getGlobalVelocity(o);
     if (posMe.getDistanceTo(posMateNext) >= dClose) continue;
     // The same order as for a dash: the goalkeeper and the one nearer the ball stay.
-    if (o != objGoalie && posMate.getDistanceTo(posBall) >= dMyBall) continue;
+    if (!isOurGoalkeeper(o) && posMate.getDistanceTo(posBall) >= dMyBall) continue;
     VecPosition vecAway = posMe - posMateNext;
     if (vecAway.getMagnitude() < 0.01) vecAway = posMe - posBall;
     const AngDeg angAway = vecAway.getDirection();
     const AngDeg angBody = WM->getAgentGlobalBodyAngle();
-    // v11 dashes only along the body, forwards or backwards: a body across the way first turns.
+    // A v11 dash runs along the body only.
     const double dAlong = cosDeg(angAway - angBody);
-    SoccerCommand soc;
-    if (std::fabs(dAlong) >= 0.5)
-      soc = SoccerCommand(CMD_DASH, dAlong > 0 ? 60.0 : -60.0);
-    else
-      soc = turnBodyToDirection(std::fabs(VecPosition::normalizeAngle(angAway - angBody)) <= 90
-                                    ? angAway
-                                    : VecPosition::normalizeAngle(angAway + 180));
+    // The server ignores a dash of negative power: the agent turns away first.
+    const SoccerCommand soc =
+        dAlong >= 0.5 ? SoccerCommand(CMD_DASH, 60.0) : turnBodyToDirection(angAway);
     Log.log(101, "step away from team-mate %d standing next to the agent",
             SoccerTypes::getIndex(o) + 1);
     ACT->putCommandInQueue(soc);

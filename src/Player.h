@@ -182,6 +182,8 @@ class Player : public BasicPlayer {
   // the taker of our restart before anybody else has played the ball, and at a ball not known
   // to be in reach. A kick that takes our restart marks the agent as its taker.
   void guardKick();
+  // Whether o (the agent or a team-mate) is our goalkeeper, as the agent knows for sure.
+  bool isOurGoalkeeper(ObjectT o) const;
   // A dash that would run the agent into a team-mate is held back.
   void giveWayToTeammates();
   // An agent of the role behaviour that would stand next to a team-mate who has the way (the
