@@ -155,6 +155,8 @@ class Player : public BasicPlayer {
   // Queues the neck turn that keeps the ball in view after the body command soc.
   void olharBolaApos(SoccerCommand soc);
   SoccerCommand irParaPosicaoDeSaida(VecPosition pos);
+  // The place for a kick-off: the strategic position, out of the centre circle at theirs.
+  VecPosition posicaoDeSaida();
   // Queues and returns a turn of the body to the centre spot, with the neck along the body.
   SoccerCommand encararCentro();
   // Queues a ball search and the neck along the body; returns the search.

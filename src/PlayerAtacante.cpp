@@ -28,8 +28,8 @@ SoccerCommand Player::atacante() {
     // In place, it faces the centre spot: a right-side player starts facing its own goal, and
     // one that lost the referee's call of the kick-off learns that play is on only by seeing the
     // ball leave the spot.
-    if (posAgente.getDistanceTo(posicaoEstrategica()) <= 2.0) return encararCentro();
-    return irParaPosicaoDeSaida(posicaoEstrategica());
+    if (posAgente.getDistanceTo(posicaoDeSaida()) <= 2.0) return encararCentro();
+    return irParaPosicaoDeSaida(posicaoDeSaida());
   }
 
   if (jogadaComum(posAgente, posBola, bBolaPerdida, false, &soc)) return soc;

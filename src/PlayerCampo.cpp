@@ -80,6 +80,23 @@ VecPosition Player::posicaoEstrategica() {
                      std::fmax(-dHalfWidth, std::fmin(dHalfWidth, pos.getY())));
 }
 
+VecPosition Player::posicaoDeSaida() {
+  const VecPosition pos = posicaoEstrategica();
+  if (!WM->isKickOffThem()) return pos;
+  // At their kick-off the server moves a player out of the centre circle to its rim, next to
+  // whoever stands just outside it (number 9's place lies inside it, number 6's behind it): the
+  // agent takes a point a metre outside the rim itself, the first clear of team-mates round the
+  // rim from its place, so that it never has to pass one to get there.
+  const double dOut = 9.15 + 1.0;
+  if (pos.getMagnitude() >= dOut) return pos;
+  const AngDeg angPlace = pos.getMagnitude() > 0.1 ? pos.getDirection() : 180.0;
+  for (AngDeg ang : {0.0, 30.0, -30.0, 60.0, -60.0, 90.0, -90.0}) {
+    const VecPosition posRim = VecPosition::getVecPositionFromPolar(dOut, angPlace + ang);
+    if (keepClearOfTeammates(posRim).getDistanceTo(posRim) < 0.01) return posRim;
+  }
+  return VecPosition::getVecPositionFromPolar(dOut, angPlace);
+}
+
 SoccerCommand Player::posicionarBolaParadaDeles(VecPosition posAgente, VecPosition posBola,
                                                 bool bCheckStamina) {
   const VecPosition posEstrategica = posicaoEstrategica();
@@ -162,10 +179,10 @@ SoccerCommand Player::jogadorDeCampo() {
       return soc;
     }
     if (formations->getFormation() == formacaoIdeal() &&
-        posAgente.getDistanceTo(posicaoEstrategica()) <= 2.0)
+        posAgente.getDistanceTo(posicaoDeSaida()) <= 2.0)
       return procurarBola();
     formations->setFormation(static_cast<FormationT>(formacaoIdeal()));
-    return irParaPosicaoDeSaida(posicaoEstrategica());
+    return irParaPosicaoDeSaida(posicaoDeSaida());
   }
 
   if (jogadaComum(posAgente, posBola, bBolaPerdida, true, &soc)) return soc;
