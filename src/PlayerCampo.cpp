@@ -99,7 +99,8 @@ VecPosition Player::posicaoDeSaida() {
 
 SoccerCommand Player::posicionarBolaParadaDeles(VecPosition posAgente, VecPosition posBola,
                                                 bool bCheckStamina) {
-  const VecPosition posEstrategica = posicaoEstrategica();
+  // Where the place is held behind the offside line and inside the touchline, two places can meet.
+  const VecPosition posEstrategica = keepClearOfTeammates(posicaoEstrategica());
   const double d = posAgente.getDistanceTo(posEstrategica);
   if (d > std::fabs(posAgente.getX() - posBola.getX()) / 10.0 + 1.5) {
     const double dStaminaRun = SS->getRecoverDecThr() * SS->getStaminaMax() + 800;
