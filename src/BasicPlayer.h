@@ -35,6 +35,10 @@ class BasicPlayer {
                               VecPosition *vel = nullptr, AngDeg *angBody = nullptr);
   SoccerCommand moveToPos(VecPosition posTo, AngDeg angWhenToTurn, double dDistBack = 0.0,
                           bool bMoveBack = false, int iCycles = 1);
+  // The point to go to, moved off a team-mate who is nearer to it than the agent to a spacing
+  // from him: two players sent to one spot (or next to each other) would stand in contact, and
+  // the one farther from it yields.
+  VecPosition keepClearOfTeammates(VecPosition pos);
   SoccerCommand moveToPosAlongLine(VecPosition pos, AngDeg ang, double dDistThr, int iSign,
                                    AngDeg angThr, AngDeg angCorr);
   SoccerCommand teleportToPos(VecPosition pos);

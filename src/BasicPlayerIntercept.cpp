@@ -379,6 +379,7 @@ SoccerCommand BasicPlayer::mark(ObjectT o, double dDist, MarkT mark) {
     Log.log(513, "mark: object %d unknown", static_cast<int>(o));
     return SoccerCommand(CMD_ILLEGAL);
   }
+  posMark = keepClearOfTeammates(posMark);
   VecPosition posAgent = WM->getAgentGlobalPosition();
   VecPosition posBall = WM->getBallPos();
 

@@ -224,6 +224,34 @@ SoccerCommand BasicPlayer::moveToPos(VecPosition posTo, AngDeg angWhenToTurn, do
   return directTowards(posTo, angWhenToTurn, nullptr, nullptr, nullptr);
 }
 
+VecPosition BasicPlayer::keepClearOfTeammates(VecPosition pos) {
+  if (isUnknown(pos)) return pos;
+  // Wider than a contact (0.6 m) by what a player overshoots a point and the estimates miss.
+  const double dSpacing = 2.0;
+  const ObjectT objMe = WM->getAgentObjectType();
+  const VecPosition posAgent = WM->getAgentGlobalPosition();
+  // A second round settles a point pushed from one team-mate onto another.
+  for (int iRound = 0; iRound < 2; iRound++) {
+    bool bMoved = false;
+    int iIndex;
+    for (ObjectT o = WM->iterateObjectStart(iIndex, OBJECT_SET_TEAMMATES); o != OBJECT_ILLEGAL;
+         o = WM->iterateObjectNext(iIndex, OBJECT_SET_TEAMMATES)) {
+      if (o == objMe) continue;
+      const VecPosition posMate = WM->getGlobalPosition(o);
+      const double dMate = posMate.getDistanceTo(pos);
+      if (dMate >= dSpacing || dMate >= posAgent.getDistanceTo(pos)) continue;
+      // A point right on the team-mate gives no side to move to: the agent's own side of him.
+      VecPosition vecOff = dMate > 0.01 ? pos - posMate : posAgent - posMate;
+      if (vecOff.getMagnitude() < 0.01) vecOff = VecPosition(-1, 0);
+      pos = posMate + vecOff.normalize() * dSpacing;
+      bMoved = true;
+    }
+    WM->iterateObjectDone(iIndex);
+    if (!bMoved) break;
+  }
+  return pos;
+}
+
 SoccerCommand BasicPlayer::moveToPosAlongLine(VecPosition pos, AngDeg ang, double dDistThr,
                                               int iSign, AngDeg angThr, AngDeg angCorr) {
   if (isUnknown(pos)) return SoccerCommand(CMD_ILLEGAL);

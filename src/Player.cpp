@@ -67,6 +67,7 @@ void Player::mainLoop() {
     if (WM->updateAll()) {
       timeAction.restartTime();
       SoccerCommand soc;
+      bool bRoleDecision = false;
       runConsoleLines();
       if (stepRunningSkill(&soc)) {
         ACT->putCommandInQueue(soc);
@@ -76,6 +77,7 @@ void Player::mainLoop() {
         soc = turnBodyToObject(OBJECT_BALL);
         ACT->putCommandInQueue(soc);
       } else if (!m_bConsoleMode) {
+        bRoleDecision = true;
         soc = decideForRole();
         if (shallISaySomething(soc)) {
           m_timeLastSay = WM->getCurrentTime();
@@ -90,6 +92,7 @@ void Player::mainLoop() {
       }
       guardKick();
       giveWayToTeammates();
+      if (bRoleDecision) stepAwayFromTeammates();
       Log.logWithTime(3, "  determined action; waiting for new info");
 
       // The newest visual information belongs to this cycle: nothing better will come, send now
@@ -220,17 +223,43 @@ void Player::guardKick() {
   if (WM->isSetPieceUs()) WM->setSetPieceTaken();
 }
 
+bool Player::isOurGoalkeeper(ObjectT o) const {
+  if (o == WM->getAgentObjectType()) return formations->getPlayerType() == PT_GOALKEEPER;
+  // Not the world model's guess (the deepest team-mate when the keeper is out of sight), which
+  // can name a defender, or the agent itself.
+  if (!SoccerTypes::isKnownPlayer(o)) return false;
+  const auto *p = static_cast<const PlayerObject *>(
+      static_cast<const WorldModel *>(WM)->getObjectPtrFromType(o));
+  return p != nullptr && p->getIsGoalie();
+}
+
+namespace {
+
+double distanceToSegment(VecPosition pos, VecPosition posStart, VecPosition posEnd) {
+  const VecPosition vecSeg = posEnd - posStart;
+  const double dLen2 = vecSeg.getX() * vecSeg.getX() + vecSeg.getY() * vecSeg.getY();
+  if (dLen2 < 1e-9) return pos.getDistanceTo(posStart);
+  const VecPosition vecTo = pos - posStart;
+  const double t = std::fmax(
+      0.0, std::fmin(1.0, (vecTo.getX() * vecSeg.getX() + vecTo.getY() * vecSeg.getY()) / dLen2));
+  return pos.getDistanceTo(posStart + vecSeg * t);
+}
+
+}  // namespace
+
 void Player::giveWayToTeammates() {
   AlarmGuard guard;
   const SoccerCommand soc = ACT->getPrimaryCommand();
   if (soc.commandType != CMD_DASH) return;
   // The goalkeeper never gives way: his place and his catch matter most.
   const ObjectT objMe = WM->getAgentObjectType();
-  const ObjectT objGoalie = WM->getOwnGoalieType();
-  if (objMe == objGoalie || formations->getPlayerType() == PT_GOALKEEPER) return;
-  const VecPosition posBall = WM->getBallPos();
-  const double dMyBall = WM->getAgentGlobalPosition().getDistanceTo(posBall);
-  const VecPosition posNext = WM->predictAgentPosAfterCommand(soc);
+  if (isOurGoalkeeper(objMe)) return;
+  const VecPosition posNow = WM->getAgentGlobalPosition();
+  VecPosition posNext = WM->predictAgentPosAfterCommand(soc);
+  // Where the agent coasts to after this dash: at running speed the cycle after it carries the
+  // agent further than a body's width.
+  VecPosition velNext = (posNext - posNow) * SS->getPlayerDecay();
+  const VecPosition posRest = WM->predictFinalAgentPos(&posNext, &velNext);
   // Two bodies touch at twice the player size; a little room covers what the estimates miss.
   const double dTouch = 2 * SS->getPlayerSize() + 0.25;
   int iIndex;
@@ -239,16 +268,55 @@ void Player::giveWayToTeammates() {
     if (o == objMe) continue;
     const VecPosition posMate = WM->getGlobalPosition(o);
     const VecPosition posMateNext = posMate + WM->getGlobalVelocity(o);
-    if (posNext.getDistanceTo(posMateNext) >= dTouch) continue;
-    // The team-mate nearer the ball (the goalkeeper always) keeps its way; a dash that takes the
-    // agent away from the team-mate is no danger.
-    const bool bMateFirst = o == objGoalie || posMate.getDistanceTo(posBall) < dMyBall;
-    if (!bMateFirst || posNext.getDistanceTo(posMateNext) >
-                           WM->getAgentGlobalPosition().getDistanceTo(posMateNext))
-      continue;
+    const double dPass = distanceToSegment(posMateNext, posNext, posRest);
+    if (dPass >= dTouch) continue;
+    // Whoever the team-mate is, nearer the ball or not, running into him stops both: the agent
+    // waits and the one farther from the ball steps aside (stepAwayFromTeammates). A dash that
+    // takes the agent away from the team-mate is no danger.
+    if (dPass > posNow.getDistanceTo(posMateNext)) continue;
     Log.log(101, "dash held back: it would run into team-mate %d",
             SoccerTypes::getIndex(o) + 1);
     ACT->clearPrimaryCommand();
+    break;
+  }
+  WM->iterateObjectDone(iIndex);
+}
+
+void Player::stepAwayFromTeammates() {
+  AlarmGuard guard;
+  // A running or playing agent has the give-way rule; this one is for an agent about to stand.
+  const SoccerCommand socNow = ACT->getPrimaryCommand();
+  if (socNow.commandType != CMD_ILLEGAL && socNow.commandType != CMD_TURN) return;
+  if (WM->isBeforeKickOff() || WM->getPlayMode() == PM_FROZEN) return;
+  const ObjectT objMe = WM->getAgentObjectType();
+  if (isOurGoalkeeper(objMe)) return;
+  const VecPosition posMe = WM->getAgentGlobalPosition();
+  const VecPosition posBall = WM->getBallPos();
+  const double dMyBall = posMe.getDistanceTo(posBall);
+  // Closer than a contact by the room two standing bodies drift in a few cycles.
+  const double dClose = 2 * SS->getPlayerSize() + 0.4;
+  int iIndex;
+  for (ObjectT o = WM->iterateObjectStart(iIndex, OBJECT_SET_TEAMMATES); o != OBJECT_ILLEGAL;
+       o = WM->iterateObjectNext(iIndex, OBJECT_SET_TEAMMATES)) {
+    if (o == objMe) continue;
+    const VecPosition posMate = WM->getGlobalPosition(o);
+    const VecPosition posMateNext = posMate + WM->getGlobalVelocity(o);
+    if (posMe.getDistanceTo(posMateNext) >= dClose) continue;
+    // The same order as for a dash: the goalkeeper and the one nearer the ball stay.
+    if (!isOurGoalkeeper(o) && posMate.getDistanceTo(posBall) >= dMyBall) continue;
+    VecPosition vecAway = posMe - posMateNext;
+    if (vecAway.getMagnitude() < 0.01) vecAway = posMe - posBall;
+    const AngDeg angAway = vecAway.getDirection();
+    const AngDeg angBody = WM->getAgentGlobalBodyAngle();
+    // A v11 dash runs along the body only.
+    const double dAlong = cosDeg(angAway - angBody);
+    // The server ignores a dash of negative power: the agent turns away first.
+    const SoccerCommand soc =
+        dAlong >= 0.5 ? SoccerCommand(CMD_DASH, 60.0) : turnBodyToDirection(angAway);
+    Log.log(101, "step away from team-mate %d standing next to the agent",
+            SoccerTypes::getIndex(o) + 1);
+    ACT->putCommandInQueue(soc);
+    ACT->putCommandInQueue(turnNeckToObject(OBJECT_BALL, soc));
     break;
   }
   WM->iterateObjectDone(iIndex);

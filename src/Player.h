@@ -155,6 +155,8 @@ class Player : public BasicPlayer {
   // Queues the neck turn that keeps the ball in view after the body command soc.
   void olharBolaApos(SoccerCommand soc);
   SoccerCommand irParaPosicaoDeSaida(VecPosition pos);
+  // The place for a kick-off: the strategic position, out of the centre circle at theirs.
+  VecPosition posicaoDeSaida();
   // Queues and returns a turn of the body to the centre spot, with the neck along the body.
   SoccerCommand encararCentro();
   // Queues a ball search and the neck along the body; returns the search.
@@ -182,9 +184,14 @@ class Player : public BasicPlayer {
   // the taker of our restart before anybody else has played the ball, and at a ball not known
   // to be in reach. A kick that takes our restart marks the agent as its taker.
   void guardKick();
-  // A dash that would run the agent into a team-mate who has the way (the goalkeeper, or one
-  // nearer the ball) is held back.
+  // Whether o (the agent or a team-mate) is our goalkeeper, as the agent knows for sure.
+  bool isOurGoalkeeper(ObjectT o) const;
+  // A dash that would run the agent into a team-mate is held back.
   void giveWayToTeammates();
+  // An agent of the role behaviour that would stand next to a team-mate who has the way (the
+  // goalkeeper, or one nearer the ball) steps away from him instead: two players standing in
+  // contact lose the ball to a rival between them.
+  void stepAwayFromTeammates();
   // Starts a console skill: its first step runs now (its command is queued at once), the next
   // ones in the following cycles of the main loop.
   void startConsoleSkill(RunningSkill skill);

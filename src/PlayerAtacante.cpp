@@ -4,6 +4,7 @@
 
 #include "ActHandler.h"
 #include "Formations.h"
+#include "Logger.h"
 #include "Player.h"
 #include "PlayerSettings.h"
 #include "WorldModel.h"
@@ -27,23 +28,26 @@ SoccerCommand Player::atacante() {
     // In place, it faces the centre spot: a right-side player starts facing its own goal, and
     // one that lost the referee's call of the kick-off learns that play is on only by seeing the
     // ball leave the spot.
-    if (posAgente.getDistanceTo(posicaoEstrategica()) <= 2.0) return encararCentro();
-    return irParaPosicaoDeSaida(posicaoEstrategica());
+    if (posAgente.getDistanceTo(posicaoDeSaida()) <= 2.0) return encararCentro();
+    return irParaPosicaoDeSaida(posicaoDeSaida());
   }
 
   if (jogadaComum(posAgente, posBola, bBolaPerdida, false, &soc)) return soc;
 
   if (!WM->isSetPieceTaken() &&
       WM->getFastestInSetTo(OBJECT_SET_TEAMMATES, OBJECT_BALL) == WM->getAgentObjectType()) {
+    Log.log(103, "striker: intercept");
     soc = intercept(false);
     ACT->putCommandInQueue(soc);
     olharCampo();
     return soc;
   }
 
-  const VecPosition posEstrategica = posicaoEstrategica();
+  const VecPosition posEstrategica = keepClearOfTeammates(posicaoEstrategica());
   const double d = posAgente.getDistanceTo(posEstrategica);
   if (d > std::fabs(posAgente.getX() - posBola.getX()) / 10.0 + 1.5) {
+    Log.log(103, "striker: %s", posAgente.getDistanceTo(posBola) > 15 ? "to the strategic position"
+                                                                      : "to the best position");
     soc = posAgente.getDistanceTo(posBola) > 15
               ? moveToPos(posEstrategica, PS->getPlayerWhenToTurnAngle(), 0, false, 1)
               : melhorPosicaoAtacante(posAgente, posBola);
@@ -51,5 +55,6 @@ SoccerCommand Player::atacante() {
     olharBolaApos(soc);
     return soc;
   }
+  Log.log(103, "striker: in place");
   return posicionarBolaParadaDeles(posAgente, posBola, false);
 }

@@ -4,6 +4,7 @@
 
 #include "ActHandler.h"
 #include "Formations.h"
+#include "Logger.h"
 #include "Player.h"
 #include "PlayerSettings.h"
 #include "ServerSettings.h"
@@ -79,9 +80,27 @@ VecPosition Player::posicaoEstrategica() {
                      std::fmax(-dHalfWidth, std::fmin(dHalfWidth, pos.getY())));
 }
 
+VecPosition Player::posicaoDeSaida() {
+  const VecPosition pos = posicaoEstrategica();
+  if (!WM->isKickOffThem()) return pos;
+  // At their kick-off the server moves a player out of the centre circle to its rim, next to
+  // whoever stands just outside it (number 9's place lies inside it, number 6's behind it): the
+  // agent takes a point a metre outside the rim itself, the first clear of team-mates round the
+  // rim from its place, so that it never has to pass one to get there.
+  const double dOut = 9.15 + 1.0;
+  if (pos.getMagnitude() >= dOut) return pos;
+  const AngDeg angPlace = pos.getMagnitude() > 0.1 ? pos.getDirection() : 180.0;
+  for (AngDeg ang : {0.0, 30.0, -30.0, 60.0, -60.0, 90.0, -90.0}) {
+    const VecPosition posRim = VecPosition::getVecPositionFromPolar(dOut, angPlace + ang);
+    if (keepClearOfTeammates(posRim).getDistanceTo(posRim) < 0.01) return posRim;
+  }
+  return VecPosition::getVecPositionFromPolar(dOut, angPlace);
+}
+
 SoccerCommand Player::posicionarBolaParadaDeles(VecPosition posAgente, VecPosition posBola,
                                                 bool bCheckStamina) {
-  const VecPosition posEstrategica = posicaoEstrategica();
+  // Where the place is held behind the offside line and inside the touchline, two places can meet.
+  const VecPosition posEstrategica = keepClearOfTeammates(posicaoEstrategica());
   const double d = posAgente.getDistanceTo(posEstrategica);
   if (d > std::fabs(posAgente.getX() - posBola.getX()) / 10.0 + 1.5) {
     const double dStaminaRun = SS->getRecoverDecThr() * SS->getStaminaMax() + 800;
@@ -161,10 +180,10 @@ SoccerCommand Player::jogadorDeCampo() {
       return soc;
     }
     if (formations->getFormation() == formacaoIdeal() &&
-        posAgente.getDistanceTo(posicaoEstrategica()) <= 2.0)
+        posAgente.getDistanceTo(posicaoDeSaida()) <= 2.0)
       return procurarBola();
     formations->setFormation(static_cast<FormationT>(formacaoIdeal()));
-    return irParaPosicaoDeSaida(posicaoEstrategica());
+    return irParaPosicaoDeSaida(posicaoDeSaida());
   }
 
   if (jogadaComum(posAgente, posBola, bBolaPerdida, true, &soc)) return soc;
@@ -172,6 +191,7 @@ SoccerCommand Player::jogadorDeCampo() {
   if (!WM->isSetPieceTaken() &&
       WM->getFastestInSetTo(OBJECT_SET_TEAMMATES_NO_GOALIE, OBJECT_BALL) ==
           WM->getAgentObjectType()) {
+    Log.log(103, "field player: intercept");
     soc = intercept(false);
     if (soc.commandType == CMD_DASH && dStamina < dStaminaLow)
       soc.dPower = 30 * WM->getAgentStamina().getRecovery();
@@ -184,22 +204,28 @@ SoccerCommand Player::jogadorDeCampo() {
   double dDist = 0;
   if (WM->getSecondClosestInSetTo(OBJECT_SET_TEAMMATES_NO_GOALIE, OBJECT_BALL, &dDist, -1.0) ==
           WM->getAgentObjectType() &&
-      !bNossaPosse)
+      !bNossaPosse) {
+    Log.log(103, "field player: mark the ball (second nearest)");
     return marcarBola();
+  }
   if (posBola.getDistanceTo(WM->getPosOwnGoal()) < 30 && posAgente.getDistanceTo(posBola) < 10 &&
-      !bNossaPosse)
+      !bNossaPosse) {
+    Log.log(103, "field player: mark the ball (near our goal)");
     return marcarBola();
+  }
 
-  const VecPosition posEstrategica = posicaoEstrategica();
+  const VecPosition posEstrategica = keepClearOfTeammates(posicaoEstrategica());
   if (isPosicionar(posBola, posAgente)) {
     const double d = posAgente.getDistanceTo(posEstrategica);
     if (d > std::fabs(posAgente.getX() - posBola.getX()) / 10.0 + 5.5 && dStamina > dStaminaRun) {
+      Log.log(103, "field player: to the strategic position");
       soc = moveToPos(posEstrategica, PS->getPlayerWhenToTurnAngle(), 0, false, 1);
       ACT->putCommandInQueue(soc);
       olharBolaApos(soc);
       return soc;
     }
     // In place (or resting): the agent stands, keeping the ball in view with its neck.
+    Log.log(103, "field player: stand in place");
     olharCampo();
     return SoccerCommand(CMD_ILLEGAL);
   }
@@ -207,6 +233,7 @@ SoccerCommand Player::jogadorDeCampo() {
   const ObjectT oponnt = quemMarcar(posBola, posAgente);
   if (oponnt == OBJECT_ILLEGAL) {
     // Nobody to mark: hold the strategic position.
+    Log.log(103, "field player: nobody to mark, hold the strategic position");
     soc = posAgente.getDistanceTo(posEstrategica) > 1.5
               ? moveToPos(posEstrategica, PS->getPlayerWhenToTurnAngle(), 0, false, 1)
               : turnBodyToObject(OBJECT_BALL);
@@ -226,6 +253,7 @@ SoccerCommand Player::jogadorDeCampo() {
       static_cast<float>(WM->getNrInSetInCone(OBJECT_SET_TEAMMATES, dCone, posAgente, posBola)),
       static_cast<float>(posAgente.getDistanceTo(WM->getPosOwnGoal()))};
   const float saida = decisaomarkballbisect(entradas);
+  Log.log(103, "field player: mark opponent %d", SoccerTypes::getIndex(oponnt) + 1);
   soc = saida < 0 ? mark(oponnt, 1.5, MARK_BALL) : mark(oponnt, 2.5, MARK_BISECTOR);
   ACT->putCommandInQueue(soc);
   olharBolaApos(soc);

@@ -78,8 +78,12 @@ ObjectT Player::quemMarcar(VecPosition posbola, VecPosition posAgente) {
   ObjectT escolhido = OBJECT_ILLEGAL;
   double dMelhor = 0.0;
   bool bPrimeiro = true;
+  const ObjectT objMe = WM->getAgentObjectType();
   for (ObjectT o : WM->getListCloseOpponents(posAgente, 8.0)) {
     const VecPosition posOppt = WM->getGlobalPosition(o);
+    // Each opponent is the mark of the field player nearest to him: two markers of one opponent
+    // end up on the same spot. The farther one leaves him and takes another.
+    if (WM->getClosestInSetTo(OBJECT_SET_TEAMMATES_NO_GOALIE, posOppt) != objMe) continue;
     double possibrecpasse = 0.0;
     fuzzy::decisaoagentmarkInferenceEngine(posAgente.getDistanceTo(posOppt),
                                            temCompanheiroprox(posOppt) ? 1.0 : 0.0,
@@ -125,7 +129,7 @@ SoccerCommand Player::melhorPosicaoAtacante(VecPosition posAgente, VecPosition p
   double posicaoY = 0.0, posicaoX = 0.0;
   fuzzy::posicionamentoInferenceEngine(posBola.getY(), posAgente.getY(), posXImpedimento,
                                        posBola.getX(), posAgente.getX(), &posicaoY, &posicaoX);
-  return moveToPos(VecPosition(posicaoX, posicaoY), PS->getPlayerWhenToTurnAngle(), 0, false, 1);
+  return moveToPos(keepClearOfTeammates(VecPosition(posicaoX, posicaoY)), PS->getPlayerWhenToTurnAngle(), 0, false, 1);
 }
 
 SoccerCommand Player::melhorPosicaoMeiaDefensivo(VecPosition posAgente, VecPosition posBola) {

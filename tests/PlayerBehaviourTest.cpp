@@ -134,3 +134,89 @@ TEST(PlayerBehaviourTest, NumberNinePlaysTheKickOffAtOnce) {
   EXPECT_GE(iKick, 0);
   EXPECT_LE(iKick - firstActiveCycle(log, 'l', 9), 5);
 }
+
+// Team-mates in contact lose the ball and leave space. Whatever sends two of them to one spot (the
+// ball to mark near our goal, a place behind a team-mate who stands, a team-mate standing next to
+// the agent), they keep apart: no logged cycle shows an agent that plays its role closer to a
+// team-mate than two bodies (0.6 m) and the simulator's 0.01 m.
+TEST(PlayerBehaviourTest, TeamMatesKeepApart) {
+  struct Mate {
+    int iNumber;   // the place in the formation
+    bool bPlays;   // plays its role; otherwise it stands still
+    const char *strSetUp;  // x y vx vy body
+  };
+  struct Case {
+    const char *strName;
+    const char *strBall;  // x y vx vy
+    std::vector<Mate> mates;
+    std::vector<const char *> rivals;  // x y vx vy body, each standing still
+    int iCycles;
+    double dMinRun;  // the first agent's run: where it ends at least this far from its start
+    double dEndGap;  // the first two agents end at least this far apart
+  };
+  const Case cases[] = {
+      {"the ball held near our goal, three defenders close",
+       "-36 0 0 0",
+       {{3, true, "-42 -3 0 0 0"}, {4, true, "-42 3 0 0 0"}, {6, true, "-38 0 0 0 0"}},
+       {"-35.3 0 0 0 180"},
+       40,
+       0.0,
+       0.0},
+      {"a team-mate standing in the way to the agent's place",
+       "28.5 0 0 0",
+       // Number 4 runs back to its place near (-12.6, 2), past number 3.
+       {{4, true, "5 -2 0 0 180"}, {3, false, "-2 -0.1 0 0 0"}, {9, false, "28 0 0 0 0"}},
+       {},
+       40,
+       5.0,
+       0.0},
+      {"a team-mate nearer the ball standing next to the agent",
+       "20.5 0 0 0",
+       // Number 4 stands in its place, number 3 0.65 m from it, nearer the ball.
+       {{4, true, "-16 2 0 0 0"}, {3, false, "-15.35 2 0 0 0"}, {9, false, "20 0 0 0 0"}},
+       {},
+       20,
+       0.0,
+       1.0},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.strName);
+    std::string strSetUp = std::string("0 play_mode play_on\n0 ball ") + c.strBall + "\n";
+    for (std::size_t i = 0; i < c.mates.size(); i++)
+      strSetUp += "0 player l " + std::to_string(i + 1) + " " + c.mates[i].strSetUp + "\n";
+    for (std::size_t i = 0; i < c.rivals.size(); i++)
+      strSetUp += "0 player r " + std::to_string(i + 1) + " " + c.rivals[i] + "\n";
+    SimScenario sim(strSetUp);
+    ASSERT_TRUE(sim.ok());
+    for (const Mate &m : c.mates) {
+      ScenarioAgent &agent = sim.addAgent(m.iNumber);
+      if (!m.bPlays) agent.setSkill(standStill);
+    }
+    for (std::size_t i = 0; i < c.rivals.size(); i++)
+      sim.addAgent(static_cast<int>(i) + 9, "Rival").setSkill(standStill);
+    sim.run(c.iCycles);
+    const std::vector<LogCycle> &log = sim.finish();
+    ASSERT_FALSE(log.empty());
+    for (const LogCycle &cyc : log) {
+      for (std::size_t i = 0; i < c.mates.size(); i++) {
+        for (std::size_t j = i + 1; j < c.mates.size(); j++) {
+          if (!c.mates[i].bPlays && !c.mates[j].bPlays) continue;
+          const LogPlayer *a = cyc.player('l', static_cast<int>(i) + 1);
+          const LogPlayer *b = cyc.player('l', static_cast<int>(j) + 1);
+          if (a == nullptr || b == nullptr) continue;
+          EXPECT_GT(a->pos.getDistanceTo(b->pos), 0.61)
+              << "numbers " << c.mates[i].iNumber << " and " << c.mates[j].iNumber
+              << " in contact in cycle " << cyc.iCycle;
+        }
+      }
+    }
+    const LogPlayer *first = log.front().player('l', 1);
+    const LogPlayer *last = log.back().player('l', 1);
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(last, nullptr);
+    EXPECT_GE(last->pos.getDistanceTo(first->pos), c.dMinRun);
+    const LogPlayer *second = log.back().player('l', 2);
+    ASSERT_NE(second, nullptr);
+    EXPECT_GE(last->pos.getDistanceTo(second->pos), c.dEndGap);
+  }
+}

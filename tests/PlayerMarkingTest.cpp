@@ -157,6 +157,42 @@ TEST(PlayerMarkingTest, WhomToMarkAmongEqualsAndNobody) {
   EXPECT_EQ(rig.player->quemMarcar(posBall, posAgent), OBJECT_OPPONENT_7);
 }
 
+// Two markers of one opponent end up on one spot: each opponent is left to the field player
+// nearest to him, and the farther one takes another or none.
+TEST(PlayerMarkingTest, WhomToMarkLeavesAnOpponentToANearerTeamMate) {
+  const VecPosition posAgent(-20, 0), posBall(0, 0);
+  const VecPosition posNear(-16, 0), posFar(-20, 7);
+  struct Case {
+    const char *strName;
+    ObjectT objMate;
+    VecPosition posMate;
+    bool bFarOpponent;  // a second opponent at posFar
+    ObjectT objExpected;
+  };
+  const Case cases[] = {
+      {"a team-mate nearer: the other opponent", OBJECT_TEAMMATE_4, VecPosition(-17, 0), true,
+       OBJECT_OPPONENT_9},
+      {"a team-mate nearer to the only one: nobody", OBJECT_TEAMMATE_4, VecPosition(-17, 0), false,
+       OBJECT_ILLEGAL},
+      {"a team-mate farther: the agent keeps him", OBJECT_TEAMMATE_4, VecPosition(-10, 0), false,
+       OBJECT_OPPONENT_4},
+      {"the goalkeeper nearer marks nobody", OBJECT_TEAMMATE_1, VecPosition(-17, 0), false,
+       OBJECT_OPPONENT_4},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.strName);
+    MarkingRig rig;
+    rig.place(OBJECT_TEAMMATE_3, posAgent);
+    rig.place(OBJECT_BALL, posBall);
+    rig.place(c.objMate, c.posMate);
+    if (c.objMate == OBJECT_TEAMMATE_1)
+      static_cast<PlayerObject *>(rig.wm.getObjectPtrFromType(c.objMate))->setIsGoalie(true);
+    rig.place(OBJECT_OPPONENT_4, posNear);
+    if (c.bFarOpponent) rig.place(OBJECT_OPPONENT_9, posFar);
+    EXPECT_EQ(rig.player->quemMarcar(posBall, posAgent), c.objExpected);
+  }
+}
+
 TEST(PlayerMarkingTest, TeamMateNearExcludesTheGoalkeeper) {
   struct Case {
     const char *strName;
