@@ -468,9 +468,10 @@ TEST(PlayerSetPiecesTest, OurDeadBallsAreTaken) {
   const Case cases[] = {
       {"kick-off", "kick_off_l",
        "0 ball 0 0\n0 player l 1 -0.6 0.3 0 0 0\n0 player l 2 -12 -8 0 0 0\n", 5},
+      // The taker may first step to where its one kick gets the ball clear of it, and kicks only
+      // once the ball is surely within reach.
       {"free kick, the fastest goes", "free_kick_l",
-       "0 ball 10 10\n0 player l 1 3 6 0 0 90\n0 player l 2 -8 24 0 0 0\n", 20},
-      // The taker may first step to where its one kick gets the ball clear of it.
+       "0 ball 10 10\n0 player l 1 3 6 0 0 90\n0 player l 2 -8 24 0 0 0\n", 25},
       {"kick-in", "kick_in_l", "0 ball 20 -34\n0 player l 1 14 -27 0 0 0\n0 player l 2 0 -5 0 0 0\n",
        25},
       {"corner", "corner_kick_l",
