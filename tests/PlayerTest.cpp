@@ -72,13 +72,6 @@ std::string senseBody(int iCycle, int iStamina) {
          "(count 0)) (focus (target none) (count 0)) (tackle (expires 0) (count 0)))";
 }
 
-// A synchronous cycle's commands and its answer share one datagram.
-bool endsWithDone(const std::string &str) {
-  const std::string strDone = "(done)";
-  return str.size() >= strDone.size() &&
-         str.compare(str.size() - strDone.size(), strDone.size(), strDone) == 0;
-}
-
 std::string firstLine(const std::string &strFile) {
   std::ifstream is(std::string(TARVILO_FIXTURES_DIR) + "/server-v11/" + strFile);
   std::string strLine;
@@ -313,7 +306,8 @@ TEST(PlayerTest, MainLoopSendsAfterThinkAndSparesLowStamina) {
     rig.wm.setLastSenseMessage(senseBody(2, c.iStamina).c_str());
     rig.wm.setTimeLastSenseMessage(Time(2, 0));
     rig.wm.processRecvThink(true);
-    EXPECT_EQ(rig.sent(), std::string(c.strSent) + "(done)");
+    EXPECT_EQ(rig.sent(), c.strSent);
+    EXPECT_EQ(rig.sent(), "(done)");
 
     // A think without news: the update fails, but the server still gets its answer.
     rig.wm.processRecvThink(true);
@@ -365,7 +359,7 @@ TEST(PlayerTest, FrozenPlayTurnsToTheBallAndPenaltyRunsNoRole) {
     rig.wm.processRecvThink(true);
     const std::string strSent = rig.sent();
     EXPECT_EQ(strSent.rfind(c.strSent, 0), 0u) << strSent;
-    EXPECT_TRUE(endsWithDone(strSent)) << strSent;
+    EXPECT_EQ(rig.sent(), "(done)");
 
     std::string strQuit = "q";
     rig.player->executeStringCommand(strQuit.data());
@@ -397,8 +391,8 @@ TEST(PlayerTest, MainLoopDrawsAtTheDrawingLevelsSwitchedOn) {
     }
     // Whatever the agent does in the cycle, it ends with its answer.
     std::string strSent;
-    for (int i = 0; i < 5 && !endsWithDone(strSent); i++) strSent = rig.sent();
-    EXPECT_TRUE(endsWithDone(strSent)) << strSent;
+    for (int i = 0; i < 5 && strSent != "(done)"; i++) strSent = rig.sent();
+    EXPECT_EQ(strSent, "(done)");
   }
   std::string strQuit = "q";
   rig.player->executeStringCommand(strQuit.data());
@@ -485,13 +479,17 @@ TEST(PlayerTest, AgentPlaysSynchronousCyclesAndEndsWhenTheServerFallsSilent) {
       // Everything up to the answer of this cycle.
       std::string data;
       while (client.receive(&data, 5000)) {
+        // The cycle's commands and its (done) may share one datagram.
         const std::string str = withoutNul(data);
-        if (!endsWithDone(str)) {
+        const std::string strDone = "(done)";
+        const bool bDone = str.size() >= strDone.size() &&
+                           str.compare(str.size() - strDone.size(), strDone.size(), strDone) == 0;
+        if (!bDone) {
           received.push_back(str);
           continue;
         }
-        if (str != "(done)") received.push_back(str.substr(0, str.size() - 6));
-        received.push_back("(done)");
+        if (str != strDone) received.push_back(str.substr(0, str.size() - strDone.size()));
+        received.push_back(strDone);
         break;
       }
     }
