@@ -107,7 +107,8 @@ void Player::mainLoop() {
           limitDashToStamina();
           if (SS->getSynchMode()) {
             WM->processRecvThink(false);
-            ACT->sendCommands("(done)");
+            ACT->sendCommands();
+            ACT->sendMessageDirect("(done)");
           } else {
             ACT->sendCommands();
           }
