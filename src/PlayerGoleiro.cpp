@@ -24,6 +24,11 @@ const double X_BACK = -50.5;
 const double Y_POST_INSIDE = 14.02 / 2 - 0.5;
 const double D_GOAL_SIDE_OF_BALL = 1.0;
 const double X_NEAR_LINE = -52.0;
+// How far from the guard point the keeper may come to rest before he walks there: farther when
+// it lies behind him, as he cannot step back (the server ignores a dash of negative power) and
+// turning to walk there turns his back on the ball.
+const double GUARD_TOLERANCE = 0.5;
+const double GUARD_TOLERANCE_BEHIND = 1.0;
 
 // The own penalty area, as the referee judges a catch.
 const double X_PENALTY_AREA = -36.0;
@@ -41,12 +46,19 @@ const double CATCH_REACH_MARGIN = 0.1;
 // little for the error in where players are believed); a team-mate counts as the nearest unless
 // an opponent stood TEAMMATE_BIAS nearer, since a catch taken for allowed that was a back pass
 // costs an indirect free kick in the penalty area, a clearance taken for needed costs nothing.
+// For the same reason a team-mate who may have had the ball within his kickable area, of the
+// widest any player type has plus TEAMMATE_KICK_ALLOWANCE for the error in where he and the ball
+// are believed, counts as the kicker however near an opponent stood: when both kick in one cycle
+// the referee takes the kick the server carried out last, and nobody can tell which that was.
 const double TOUCH_SPEED_CHANGE = 0.2;
 const double TOUCH_BLUR_PER_METRE = 0.02;
 const double TOUCH_REACH = 2.5;
 const double TEAMMATE_BIAS = 0.3;
-// Beyond this many cycles without a view of the ball its old velocity predicts nothing.
+const double TEAMMATE_KICK_ALLOWANCE = 0.3;
+// Beyond this many cycles without a view of the ball its old velocity predicts nothing; a ball
+// then seen moving is followed back along its way for the gap, up to MAX_CYCLES_TRACED_BACK.
 const int MAX_CYCLES_UNSEEN = 5;
+const int MAX_CYCLES_TRACED_BACK = 15;
 
 bool isInsideOwnPenaltyArea(VecPosition pos, double dMargin) {
   return pos.getX() < X_PENALTY_AREA - dMargin &&
@@ -93,13 +105,21 @@ class UltimoToque {
     // The agent's own kick changes nothing: after an opponent's touch his catch is allowed, after
     // a team-mate's or our restart it is not.
     const int iCycles = std::max(1, timeSee - m_timeBola);
+    const double dDecay = SS->getBallDecay();
     if (m_timeBola.getTime() >= 0 && !m_bMeuChute && iCycles <= MAX_CYCLES_UNSEEN) {
-      const double dDecay = SS->getBallDecay();
       const VecPosition velPrevista = m_velBola * std::pow(dDecay, iCycles);
       const double dDist = std::max(m_dDistBola, WM->getRelativeDistance(OBJECT_BALL));
       const double dLimite = TOUCH_SPEED_CHANGE + TOUCH_BLUR_PER_METRE * dDist +
                              2 * SS->getBallRand() * m_velBola.getMagnitude() * iCycles;
-      if ((velBola - velPrevista).getMagnitude() > dLimite) tocou(WM, iCycles, dDecay);
+      // Followed on from where it was last seen, with the velocity it had then.
+      if ((velBola - velPrevista).getMagnitude() > dLimite)
+        tocou(WM, SS, m_posBola, m_velBola, iCycles, dDecay);
+    } else if (m_timeBola.getTime() >= 0 && !m_bMeuChute &&
+               velBola.getMagnitude() > TOUCH_SPEED_CHANGE) {
+      // Out of sight too long (the keeper looked away, say) and moving now: whoever played it
+      // stood near the way it came, traced back from here.
+      tocou(WM, SS, posBola, velBola * (-1 / dDecay), std::min(iCycles, MAX_CYCLES_TRACED_BACK) + 1,
+            1 / dDecay);
     }
     m_timeBola = timeSee;
     m_posBola = posBola;
@@ -112,8 +132,10 @@ class UltimoToque {
   void chutei() { m_bMeuChute = true; }
 
  private:
-  // The ball was touched somewhere on its way from where it was last seen, iCycles ago.
-  void tocou(WorldModel *WM, int iCycles, double dDecay) {
+  // The ball was touched somewhere on its way: iCycles positions from posCaminho, moving by
+  // velCaminho, which changes by dFator each cycle.
+  void tocou(WorldModel *WM, const ServerSettings *SS, VecPosition posCaminho,
+             VecPosition velCaminho, int iCycles, double dFator) {
     double dCompanheiro = TOUCH_REACH, dOponente = TOUCH_REACH;
     int iIndex;
     for (ObjectT o = WM->iterateObjectStart(iIndex, OBJECT_SET_PLAYERS); o != OBJECT_ILLEGAL;
@@ -122,17 +144,23 @@ class UltimoToque {
       if (o == WM->getAgentObjectType()) continue;
       const VecPosition posJogador = WM->getGlobalPosition(o);
       double dMin = 1000;
-      VecPosition pos = m_posBola, vel = m_velBola;
+      VecPosition pos = posCaminho, vel = velCaminho;
       for (int i = 0; i < iCycles; i++) {
         dMin = std::min(dMin, posJogador.getDistanceTo(pos));
+        // Traced back, no ball was ever faster than the server allows.
+        if (vel.getMagnitude() > SS->getBallSpeedMax()) break;
         pos += vel;
-        vel *= dDecay;
+        vel *= dFator;
       }
       double &d = SoccerTypes::isTeammate(o) ? dCompanheiro : dOponente;
       d = std::min(d, dMin);
     }
     WM->iterateObjectDone(iIndex);
-    if (dCompanheiro < TOUCH_REACH && dCompanheiro <= dOponente + TEAMMATE_BIAS)
+    const double dAlcanceCompanheiro = SS->getPlayerSize() + SS->getBallSize() +
+                                       SS->getKickableMargin() + SS->getKickableMarginDeltaMax() +
+                                       TEAMMATE_KICK_ALLOWANCE;
+    if (dCompanheiro < TOUCH_REACH &&
+        (dCompanheiro <= dOponente + TEAMMATE_BIAS || dCompanheiro <= dAlcanceCompanheiro))
       m_bPasseAtras = true;
     else if (dOponente < TOUCH_REACH)
       m_bPasseAtras = false;
@@ -242,7 +270,12 @@ SoccerCommand Player::goleiro() {
         // Where he may not catch the ball he must reach it with his feet.
         soc = intercept(!bPasseAtras && isInsideOwnPenaltyArea(posIntercept, CATCH_AREA_MARGIN));
       } else {
-        soc = posAgent.getDistanceTo(posGuard) > 0.5
+        // Judged from where he comes to rest: a dash that reaches the point leaves him coasting
+        // on past it.
+        const VecPosition posRest = WM->predictFinalAgentPos();
+        const bool bGuardBehind =
+            std::fabs(VecPosition::normalizeAngle((posGuard - posRest).getDirection() - angBody)) > 90;
+        soc = posRest.getDistanceTo(posGuard) > (bGuardBehind ? GUARD_TOLERANCE_BEHIND : GUARD_TOLERANCE)
                   ? moveToPos(posGuard, PS->getPlayerWhenToTurnAngle(), 0, false, 1)
                   : turnBodyToObject(OBJECT_BALL);
       }

@@ -53,19 +53,18 @@ namespace {
 
 SoccerCommand standStill(ScenarioAgent &) { return SoccerCommand(CMD_ILLEGAL); }
 
-// A team-mate's one pass back towards the goal, once he has the ball at his feet.
+// A team-mate's one pass back towards the goal, once he has the ball at his feet; the kick may
+// first step nearer the ball.
 SoccerCommand passBackToTheKeeper(ScenarioAgent &a) {
-  for (const auto &cmd : a.commands)
-    if (cmd.second.commandType == CMD_KICK) return SoccerCommand(CMD_ILLEGAL);
-  if (!a.wm->isBallKickable()) return SoccerCommand(CMD_ILLEGAL);
+  if (!a.wm->isBallKickable() || a.wm->getBallSpeed() > 0.5) return SoccerCommand(CMD_ILLEGAL);
   return a.player->kickTo(VecPosition(-50, 0), 0.6);
 }
 
-// An opponent (right side) that shoots at our goal, at (-50, -5) in our coordinates, whenever he
-// has the ball at his feet.
+// An opponent (right side) that shoots hard at our goal, at (-50, 2) in our coordinates, whenever
+// he has the ball at his feet: within reach of a keeper who guards it.
 SoccerCommand shootAtTheirGoal(ScenarioAgent &a) {
   if (!a.wm->isBallKickable()) return SoccerCommand(CMD_ILLEGAL);
-  return a.player->kickTo(VecPosition(50, 5), 1.5);
+  return a.player->kickTo(VecPosition(50, -2), 2.5);
 }
 
 bool isCatch(const std::string &strMode) {
@@ -149,6 +148,12 @@ TEST(PlayerGoleiroTest, KeeperPlaysTheBallNearHisGoalWithinTheRules) {
       {"back pass from our free kick",
        "0 play_mode free_kick_l\n0 ball -28.6 5.9\n0 player l 1 -44 2 0 0 0\n"
        "0 player l 2 -28 6 0 0 180\n0 player r 1 -20 20 0 0 180\n",
+       true, 60, false, false, 1000},
+      // The team-mate passes with an opponent standing nearer the ball than he does: the
+      // opponent never touched it, so a catch is still a back pass.
+      {"back pass beside an opponent",
+       "0 ball -30 0\n0 player l 1 -44 0 0 0 0\n0 player l 2 -29.3 0 0 0 180\n"
+       "0 player r 1 -30 0.42 0 0 180\n",
        true, 60, false, false, 1000},
       // The same pass, cut out by an opponent who shoots: his touch makes the catch legal.
       {"back pass played on by an opponent",
