@@ -44,21 +44,20 @@ const double CATCH_REACH_MARGIN = 0.1;
 // distance change (1 % of the distance in each view) and the ball's motion noise allow, is a
 // touch by a player. The touch is the nearest player's within TOUCH_REACH (a tackle's reach and a
 // little for the error in where players are believed); a team-mate counts as the nearest unless
-// an opponent stood TEAMMATE_BIAS nearer, since a catch taken for allowed that was a back pass
-// costs an indirect free kick in the penalty area, a clearance taken for needed costs nothing.
-// For the same reason a team-mate who may have had the ball within his kickable area, of the
-// widest any player type has plus TEAMMATE_KICK_ALLOWANCE for the error in where he and the ball
-// are believed, counts as the kicker however near an opponent stood: when both kick in one cycle
-// the referee takes the kick the server carried out last, and nobody can tell which that was.
+// an opponent stood nearer by TEAMMATE_BIAS plus TEAMMATE_BIAS_PER_METRE of the keeper's distance
+// (what the rounding of two seen distances may swap), since a catch taken for allowed that was a
+// back pass costs an indirect free kick in the penalty area, a clearance taken for needed little.
 const double TOUCH_SPEED_CHANGE = 0.2;
 const double TOUCH_BLUR_PER_METRE = 0.02;
 const double TOUCH_REACH = 2.5;
 const double TEAMMATE_BIAS = 0.3;
-const double TEAMMATE_KICK_ALLOWANCE = 0.3;
-// Beyond this many cycles without a view of the ball its old velocity predicts nothing; a ball
-// then seen moving is followed back along its way for the gap, up to MAX_CYCLES_TRACED_BACK.
+const double TEAMMATE_BIAS_PER_METRE = 0.05;
+// Beyond this many cycles without a view of the ball its old velocity predicts nothing, and a
+// ball then seen moving was played. A touch is looked for along the ball's way traced back over
+// the cycles unseen, up to MAX_CYCLES_TRACED_BACK.
 const int MAX_CYCLES_UNSEEN = 5;
 const int MAX_CYCLES_TRACED_BACK = 15;
+const double BALL_SPEED_MAX_MARGIN = 1.15;
 
 bool isInsideOwnPenaltyArea(VecPosition pos, double dMargin) {
   return pos.getX() < X_PENALTY_AREA - dMargin &&
@@ -79,8 +78,8 @@ bool isBallInCatchRectangle(const WorldModel *WM, const ServerSettings *SS) {
 // pass when his own team played the ball last with no opponent touch since, him too when he
 // played it after a team-mate or after a restart of ours. Updated once a cycle from the ball's
 // velocity as each visual message gives it (not the estimate, which the update damps near
-// opponents): a velocity the last one cannot explain was a touch, by the player nearest to where
-// the ball was then.
+// opponents): a velocity the last one cannot explain was a touch, by the player nearest to the
+// way the ball has come since.
 class UltimoToque {
  public:
   // True when a catch now would be a back pass.
@@ -93,6 +92,7 @@ class UltimoToque {
       else if (WM->isDeadBallThem(pm))
         m_bPasseAtras = false;
       m_timeBola = Time(-1, 0);
+      m_bChutouDesdeToque = false;
       return m_bPasseAtras;
     }
     const Time timeSee = WM->getTimeLastSeeMessage();
@@ -106,21 +106,24 @@ class UltimoToque {
     // a team-mate's or our restart it is not.
     const int iCycles = std::max(1, timeSee - m_timeBola);
     const double dDecay = SS->getBallDecay();
+    const double dDist = std::max(m_dDistBola, WM->getRelativeDistance(OBJECT_BALL));
+    bool bTocou = false;
     if (m_timeBola.getTime() >= 0 && !m_bMeuChute && iCycles <= MAX_CYCLES_UNSEEN) {
       const VecPosition velPrevista = m_velBola * std::pow(dDecay, iCycles);
-      const double dDist = std::max(m_dDistBola, WM->getRelativeDistance(OBJECT_BALL));
       const double dLimite = TOUCH_SPEED_CHANGE + TOUCH_BLUR_PER_METRE * dDist +
                              2 * SS->getBallRand() * m_velBola.getMagnitude() * iCycles;
-      // Followed on from where it was last seen, with the velocity it had then.
-      if ((velBola - velPrevista).getMagnitude() > dLimite)
-        tocou(WM, SS, m_posBola, m_velBola, iCycles, dDecay);
-    } else if (m_timeBola.getTime() >= 0 && !m_bMeuChute &&
-               velBola.getMagnitude() > TOUCH_SPEED_CHANGE) {
-      // Out of sight too long (the keeper looked away, say) and moving now: whoever played it
-      // stood near the way it came, traced back from here.
-      tocou(WM, SS, posBola, velBola * (-1 / dDecay), std::min(iCycles, MAX_CYCLES_TRACED_BACK) + 1,
-            1 / dDecay);
+      bTocou = (velBola - velPrevista).getMagnitude() > dLimite;
+    } else if (m_timeBola.getTime() >= 0 && !m_bMeuChute) {
+      // Out of sight too long (the keeper looked away, say): moving now, it was played.
+      bTocou = velBola.getMagnitude() > TOUCH_SPEED_CHANGE;
     }
+    // The referee judges the last touch, and its player stood where the ball's present motion
+    // began: trace that back from here over the cycles unseen. Followed on from the last sighting
+    // instead, it would miss a second touch in between (a team-mate's clearance of an opponent's
+    // kick, say).
+    if (bTocou)
+      tocou(WM, posBola, velBola * (-1 / dDecay), std::min(iCycles, MAX_CYCLES_TRACED_BACK) + 1,
+            1 / dDecay, SS->getBallSpeedMax(), dDist);
     m_timeBola = timeSee;
     m_posBola = posBola;
     m_velBola = velBola;
@@ -129,13 +132,20 @@ class UltimoToque {
     return m_bPasseAtras;
   }
   // Called in every cycle whose body-sense message tells that the agent's kick was carried out.
-  void chutei() { m_bMeuChute = true; }
+  // His second kick with no other player's touch between makes a catch a back pass: the
+  // referee lets him catch after his own kick only when the kick before his was an opponent's.
+  void chutei() {
+    if (m_bChutouDesdeToque) m_bPasseAtras = true;
+    m_bChutouDesdeToque = true;
+    m_bMeuChute = true;
+  }
 
  private:
   // The ball was touched somewhere on its way: iCycles positions from posCaminho, moving by
-  // velCaminho, which changes by dFator each cycle.
-  void tocou(WorldModel *WM, const ServerSettings *SS, VecPosition posCaminho,
-             VecPosition velCaminho, int iCycles, double dFator) {
+  // velCaminho, which changes by dFator each cycle and is never faster than dVelMax, about dDist
+  // metres from the keeper.
+  void tocou(WorldModel *WM, VecPosition posCaminho, VecPosition velCaminho, int iCycles,
+             double dFator, double dVelMax, double dDist) {
     double dCompanheiro = TOUCH_REACH, dOponente = TOUCH_REACH;
     int iIndex;
     for (ObjectT o = WM->iterateObjectStart(iIndex, OBJECT_SET_PLAYERS); o != OBJECT_ILLEGAL;
@@ -147,8 +157,9 @@ class UltimoToque {
       VecPosition pos = posCaminho, vel = velCaminho;
       for (int i = 0; i < iCycles; i++) {
         dMin = std::min(dMin, posJogador.getDistanceTo(pos));
-        // Traced back, no ball was ever faster than the server allows.
-        if (vel.getMagnitude() > SS->getBallSpeedMax()) break;
+        // Traced back, no ball was ever faster than the server allows, give or take the noise of
+        // its motion and of the velocity seen.
+        if (vel.getMagnitude() > dVelMax * BALL_SPEED_MAX_MARGIN) break;
         pos += vel;
         vel *= dFator;
       }
@@ -156,20 +167,19 @@ class UltimoToque {
       d = std::min(d, dMin);
     }
     WM->iterateObjectDone(iIndex);
-    const double dAlcanceCompanheiro = SS->getPlayerSize() + SS->getBallSize() +
-                                       SS->getKickableMargin() + SS->getKickableMarginDeltaMax() +
-                                       TEAMMATE_KICK_ALLOWANCE;
     if (dCompanheiro < TOUCH_REACH &&
-        (dCompanheiro <= dOponente + TEAMMATE_BIAS || dCompanheiro <= dAlcanceCompanheiro))
+        dCompanheiro <= dOponente + TEAMMATE_BIAS + TEAMMATE_BIAS_PER_METRE * dDist)
       m_bPasseAtras = true;
     else if (dOponente < TOUCH_REACH)
       m_bPasseAtras = false;
+    if (std::min(dCompanheiro, dOponente) < TOUCH_REACH) m_bChutouDesdeToque = false;
     Log.log(650, "keeper: ball touched, team-mate at %f, opponent at %f: %s", dCompanheiro,
             dOponente, m_bPasseAtras ? "no catch" : "catch allowed");
   }
 
   bool m_bPasseAtras = false;
   bool m_bMeuChute = false;
+  bool m_bChutouDesdeToque = false;  // he kicked the ball, and no other player has touched it since
   Time m_timeBola{-1, 0};
   VecPosition m_posBola, m_velBola;
   double m_dDistBola = 0;
