@@ -51,7 +51,7 @@ const double TOUCH_SPEED_CHANGE = 0.2;
 const double TOUCH_BLUR_PER_METRE = 0.02;
 const double TOUCH_REACH = 2.5;
 const double TEAMMATE_BIAS = 0.3;
-const double TEAMMATE_BIAS_PER_METRE = 0.05;
+const double TEAMMATE_BIAS_PER_METRE = 0.1;
 // Beyond this many cycles without a view of the ball its old velocity predicts nothing, and a
 // ball then seen moving was played. A touch is looked for along the ball's way traced back over
 // the cycles unseen, up to MAX_CYCLES_TRACED_BACK.
