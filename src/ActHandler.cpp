@@ -72,25 +72,17 @@ bool ActHandler::isQueueEmpty() const {
   return m_queueOneCycleCommand.isIllegal() && m_iMultipleCommands == 0;
 }
 
-bool ActHandler::sendCommands(const char *strEnd) {
+bool ActHandler::sendCommands() {
   AlarmGuard guard;
-  return sendCommandsWithEnd(strEnd);
-}
 
-bool ActHandler::sendEndAlone(const char *strEnd) {
-  if (strEnd != nullptr) sendMessageDirect(strEnd);
-  return false;
-}
-
-bool ActHandler::sendCommandsWithEnd(const char *strEnd) {
   if (WM->getCurrentTime() == m_timeLastSent) {
     Log.logFromSignal(2, " already sent message; don't send");
-    return sendEndAlone(strEnd);
+    return false;
   }
   if (!WM->isQueuedActionPerformed() && m_queueOneCycleCommand.commandType != CMD_CATCH &&
       !WM->isFullStateOn(SIDE_ILLEGAL)) {
     Log.logFromSignal(2, " previous message not processed yet; don't send");
-    return sendEndAlone(strEnd);
+    return false;
   }
 
   char strMsg[MAX_MSG] = "";
@@ -123,18 +115,11 @@ bool ActHandler::sendCommandsWithEnd(const char *strEnd) {
 
   if (strMsg[0] == '\0') {
     Log.logFromSignal(2, " no action in queue??");
-    return sendEndAlone(strEnd);
+    return false;
   }
 
   m_timeLastSent = WM->getCurrentTime();
-  const std::size_t iLen = std::strlen(strMsg);
-  if (strEnd != nullptr && iLen + std::strlen(strEnd) < sizeof(strMsg)) {
-    appendText(strMsg, strEnd);
-    connection->sendMessage(strMsg);
-  } else {
-    connection->sendMessage(strMsg);
-    sendEndAlone(strEnd);
-  }
+  connection->sendMessage(strMsg);
   Log.logFromSignal(2, " send queued action to server: %s", strMsg);
 
   if (bPrimary) m_queueMultipleCommands[m_iMultipleCommands++] = m_queueOneCycleCommand;

@@ -27,10 +27,7 @@ class ActHandler {
   ActHandler &operator=(const ActHandler &) = delete;
 
   bool putCommandInQueue(SoccerCommand command);
-  // Sends the queued commands as one message; true when it did. strEnd, when given, ends that
-  // message, or goes out alone when no commands go out: a synchronous cycle's commands and its
-  // "(done)" then share one datagram, as the protocol allows.
-  bool sendCommands(const char *strEnd = nullptr);
+  bool sendCommands();
   // The alarm's send: notes that this cycle's alarm has gone off, then sends what is queued.
   bool sendCommandsOnAlarm();
   // True when the alarm of the current cycle has already gone off: a decision finished after it
@@ -52,10 +49,6 @@ class ActHandler {
   bool sendCommandDirect(SoccerCommand soc);
 
  private:
-  bool sendCommandsWithEnd(const char *strEnd);
-  // Sends strEnd on its own, when given; false (nothing of the queue went out).
-  bool sendEndAlone(const char *strEnd);
-
   Connection *connection;
   WorldModel *WM;
   ServerSettings *SS;

@@ -86,35 +86,6 @@ TEST(ActHandlerTest, AlarmBeforeTheDecisionLeavesTheSendToTheMainLoop) {
   EXPECT_FALSE(rig.act.isAlarmPast());
 }
 
-// A synchronous cycle ends with "(done)" whether or not commands go out, and in one datagram with
-// them when they do; the server must never wait for it.
-TEST(ActHandlerTest, TheEndOfASynchronousCycleGoesOutWithTheCommandsOrAlone) {
-  struct Case {
-    const char *name;
-    bool bQueue, bSentBefore;
-    bool bSends;
-    std::vector<std::string> datagrams;
-  };
-  const Case cases[] = {
-      {"with commands", true, false, true, {"(dash 100)(done)"}},
-      {"nothing queued", false, false, false, {"(done)"}},
-      {"already sent this cycle", true, true, false, {"(done)"}},
-  };
-  for (const Case &c : cases) {
-    SCOPED_TRACE(c.name);
-    SenderRig rig;
-    if (c.bSentBefore) {
-      rig.act.putCommandInQueue(SoccerCommand(CMD_TURN, 10));
-      ASSERT_TRUE(rig.act.sendCommands());
-      ASSERT_EQ(rig.sent(), "(turn 10)");
-    }
-    if (c.bQueue) rig.act.putCommandInQueue(SoccerCommand(CMD_DASH, 100));
-    EXPECT_EQ(rig.act.sendCommands("(done)"), c.bSends);
-    for (const std::string &strDatagram : c.datagrams) EXPECT_EQ(rig.sent(), strDatagram);
-    EXPECT_EQ(rig.sent(), "");
-  }
-}
-
 TEST(ActHandlerTest, EmptyQueueSendsNothing) {
   SenderRig rig;
   EXPECT_FALSE(rig.act.sendCommands());
