@@ -248,6 +248,26 @@ double distanceToSegment(VecPosition pos, VecPosition posStart, VecPosition posE
 
 }  // namespace
 
+bool Player::mayBeTeammate(ObjectT o) const {
+  // A player beside the agent is mostly out of its view cone: the server gives him neither team
+  // nor number, and without a fresh record of a team-mate there the world model keeps him as an
+  // opponent of unknown number. Only those are in doubt: a player seen with his number is known.
+  return SoccerTypes::isTeammate(o) || !WM->isKnownPlayer(o);
+}
+
+bool Player::hasTheWayOverAgent(ObjectT o) const {
+  if (isOurGoalkeeper(o)) return true;
+  const VecPosition posBall = WM->getBallPos();
+  const double dMine = WM->getAgentGlobalPosition().getDistanceTo(posBall);
+  const double dOther = WM->getGlobalPosition(o).getDistanceTo(posBall);
+  // Within what the two estimates of the distances may differ, the order must not depend on them:
+  // the higher number makes way, and so does the agent for a player it cannot name.
+  const double dSame = 0.5;
+  if (std::fabs(dOther - dMine) > dSame) return dOther < dMine;
+  if (!SoccerTypes::isTeammate(o)) return true;
+  return SoccerTypes::getIndex(o) < SoccerTypes::getIndex(WM->getAgentObjectType());
+}
+
 void Player::giveWayToTeammates() {
   AlarmGuard guard;
   const SoccerCommand soc = ACT->getPrimaryCommand();
@@ -257,17 +277,37 @@ void Player::giveWayToTeammates() {
   if (isOurGoalkeeper(objMe)) return;
   const VecPosition posNow = WM->getAgentGlobalPosition();
   VecPosition posNext = WM->predictAgentPosAfterCommand(soc);
+  const VecPosition vecMove = posNext - posNow;
   // Where the agent coasts to after this dash: at running speed the cycle after it carries the
   // agent further than a body's width.
-  VecPosition velNext = (posNext - posNow) * SS->getPlayerDecay();
+  VecPosition velNext = vecMove * SS->getPlayerDecay();
   const VecPosition posRest = WM->predictFinalAgentPos(&posNext, &velNext);
   // Two bodies touch at twice the player size; a little room covers what the estimates miss.
   const double dTouch = 2 * SS->getPlayerSize() + 0.25;
   int iIndex;
-  for (ObjectT o = WM->iterateObjectStart(iIndex, OBJECT_SET_TEAMMATES); o != OBJECT_ILLEGAL;
-       o = WM->iterateObjectNext(iIndex, OBJECT_SET_TEAMMATES)) {
-    if (o == objMe) continue;
+  for (ObjectT o = WM->iterateObjectStart(iIndex, OBJECT_SET_PLAYERS); o != OBJECT_ILLEGAL;
+       o = WM->iterateObjectNext(iIndex, OBJECT_SET_PLAYERS)) {
+    if (o == objMe || !mayBeTeammate(o)) continue;
     const VecPosition posMate = WM->getGlobalPosition(o);
+    // Already in contact. A team-mate beside the agent, out of its view, is known at rest though
+    // he may run alongside: each of the two would find his own dash leading off the other, and
+    // they would run on pushing each other. The one without the way stops unless its dash leads
+    // clearly off.
+    const VecPosition vecOff = posNow - posMate;
+    if (vecOff.getMagnitude() < dTouch && hasTheWayOverAgent(o) &&
+        (vecMove.getMagnitude() < 0.01 ||
+         cosDeg(vecMove.getDirection() - vecOff.getDirection()) < 0.5)) {
+      if (SoccerTypes::isTeammate(o))
+        Log.log(101, "dash held back: in contact with team-mate %d, who has the way",
+                SoccerTypes::getIndex(o) + 1);
+      else
+        Log.log(101, "dash held back: in contact with a player without name");
+      ACT->clearPrimaryCommand();
+      break;
+    }
+    // The path ahead is judged by team-mates only: a player without name may be an opponent,
+    // whom the agent means to meet.
+    if (!SoccerTypes::isTeammate(o)) continue;
     const VecPosition posMateNext = posMate + WM->getGlobalVelocity(o);
     const double dPass = distanceToSegment(posMateNext, posNext, posRest);
     if (dPass >= dTouch) continue;
@@ -293,18 +333,20 @@ void Player::stepAwayFromTeammates() {
   if (isOurGoalkeeper(objMe)) return;
   const VecPosition posMe = WM->getAgentGlobalPosition();
   const VecPosition posBall = WM->getBallPos();
-  const double dMyBall = posMe.getDistanceTo(posBall);
-  // Closer than a contact by the room two standing bodies drift in a few cycles.
+  // Closer than a contact by the room two standing bodies drift in a few cycles. A player without
+  // name may be an opponent the agent marks: only contact moves it off him.
   const double dClose = 2 * SS->getPlayerSize() + 0.4;
+  const double dTouch = 2 * SS->getPlayerSize() + 0.25;
   int iIndex;
-  for (ObjectT o = WM->iterateObjectStart(iIndex, OBJECT_SET_TEAMMATES); o != OBJECT_ILLEGAL;
-       o = WM->iterateObjectNext(iIndex, OBJECT_SET_TEAMMATES)) {
-    if (o == objMe) continue;
+  for (ObjectT o = WM->iterateObjectStart(iIndex, OBJECT_SET_PLAYERS); o != OBJECT_ILLEGAL;
+       o = WM->iterateObjectNext(iIndex, OBJECT_SET_PLAYERS)) {
+    if (o == objMe || !mayBeTeammate(o)) continue;
+    const bool bMate = SoccerTypes::isTeammate(o);
     const VecPosition posMate = WM->getGlobalPosition(o);
     const VecPosition posMateNext = posMate + WM->getGlobalVelocity(o);
-    if (posMe.getDistanceTo(posMateNext) >= dClose) continue;
+    if (posMe.getDistanceTo(posMateNext) >= (bMate ? dClose : dTouch)) continue;
     // The same order as for a dash: the goalkeeper and the one nearer the ball stay.
-    if (!isOurGoalkeeper(o) && posMate.getDistanceTo(posBall) >= dMyBall) continue;
+    if (!hasTheWayOverAgent(o)) continue;
     VecPosition vecAway = posMe - posMateNext;
     if (vecAway.getMagnitude() < 0.01) vecAway = posMe - posBall;
     const AngDeg angAway = vecAway.getDirection();
@@ -314,8 +356,11 @@ void Player::stepAwayFromTeammates() {
     // The server ignores a dash of negative power: the agent turns away first.
     const SoccerCommand soc =
         dAlong >= 0.5 ? SoccerCommand(CMD_DASH, 60.0) : turnBodyToDirection(angAway);
-    Log.log(101, "step away from team-mate %d standing next to the agent",
-            SoccerTypes::getIndex(o) + 1);
+    if (bMate)
+      Log.log(101, "step away from team-mate %d standing next to the agent",
+              SoccerTypes::getIndex(o) + 1);
+    else
+      Log.log(101, "step away from a player without name standing next to the agent");
     ACT->putCommandInQueue(soc);
     ACT->putCommandInQueue(turnNeckToObject(OBJECT_BALL, soc));
     break;

@@ -137,13 +137,17 @@ TEST(PlayerBehaviourTest, NumberNinePlaysTheKickOffAtOnce) {
 
 // Team-mates in contact lose the ball and leave space. Whatever sends two of them to one spot (the
 // ball to mark near our goal, a place behind a team-mate who stands, a team-mate standing next to
-// the agent), they keep apart: no logged cycle shows an agent that plays its role closer to a
-// team-mate than two bodies (0.6 m) and the simulator's 0.01 m.
+// the agent, two runs whose paths cross), they keep apart: no logged cycle shows an agent that
+// plays its role or runs closer to a team-mate than two bodies (0.6 m) and the simulator's 0.01 m,
+// beyond the touches a case allows.
 TEST(PlayerBehaviourTest, TeamMatesKeepApart) {
   struct Mate {
     int iNumber;   // the place in the formation
-    bool bPlays;   // plays its role; otherwise it stands still
+    bool bPlays;   // plays its role; otherwise it stands still or runs
     const char *strSetUp;  // x y vx vy body
+    bool bRuns = false;  // runs to (dToX, dToY) at full speed instead of playing its role
+    double dToX = 0.0;
+    double dToY = 0.0;
   };
   struct Case {
     const char *strName;
@@ -153,6 +157,9 @@ TEST(PlayerBehaviourTest, TeamMatesKeepApart) {
     int iCycles;
     double dMinRun;  // the first agent's run: where it ends at least this far from its start
     double dEndGap;  // the first two agents end at least this far apart
+    // Cycles in contact allowed: two running side by side out of each other's view know the
+    // other only as a player without name at rest, and meet before they can tell.
+    int iTouches = 0;
   };
   const Case cases[] = {
       {"the ball held near our goal, three defenders close",
@@ -178,6 +185,17 @@ TEST(PlayerBehaviourTest, TeamMatesKeepApart) {
        20,
        0.0,
        1.0},
+      {"two team-mates running side by side on converging paths",
+       "-20 -30 0 0",
+       // Each turns to a point of its own beside the other's, 15 m on: the paths close in at a
+       // narrow angle, each out of the other's view, and cross just before the points.
+       {{2, false, "-30 -19 0 0 174", true, -45.0, -20.5},
+        {7, false, "-30 -21 0 0 -174", true, -45.0, -19.5}},
+       {},
+       25,
+       0.0,
+       0.0,
+       1},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.strName);
@@ -190,21 +208,29 @@ TEST(PlayerBehaviourTest, TeamMatesKeepApart) {
     ASSERT_TRUE(sim.ok());
     for (const Mate &m : c.mates) {
       ScenarioAgent &agent = sim.addAgent(m.iNumber);
-      if (!m.bPlays) agent.setSkill(standStill);
+      if (m.bRuns) {
+        const VecPosition posTo(m.dToX, m.dToY);
+        agent.setSkill([posTo](ScenarioAgent &a) { return a.player->moveToPos(posTo, 20); });
+      } else if (!m.bPlays) {
+        agent.setSkill(standStill);
+      }
     }
     for (std::size_t i = 0; i < c.rivals.size(); i++)
       sim.addAgent(static_cast<int>(i) + 9, "Rival").setSkill(standStill);
     sim.run(c.iCycles);
     const std::vector<LogCycle> &log = sim.finish();
     ASSERT_FALSE(log.empty());
+    int iTouches = 0;
     for (const LogCycle &cyc : log) {
       for (std::size_t i = 0; i < c.mates.size(); i++) {
         for (std::size_t j = i + 1; j < c.mates.size(); j++) {
-          if (!c.mates[i].bPlays && !c.mates[j].bPlays) continue;
+          auto moves = [](const Mate &m) { return m.bPlays || m.bRuns; };
+          if (!moves(c.mates[i]) && !moves(c.mates[j])) continue;
           const LogPlayer *a = cyc.player('l', static_cast<int>(i) + 1);
           const LogPlayer *b = cyc.player('l', static_cast<int>(j) + 1);
           if (a == nullptr || b == nullptr) continue;
-          EXPECT_GT(a->pos.getDistanceTo(b->pos), 0.61)
+          if (a->pos.getDistanceTo(b->pos) > 0.61) continue;
+          EXPECT_LT(iTouches++, c.iTouches)
               << "numbers " << c.mates[i].iNumber << " and " << c.mates[j].iNumber
               << " in contact in cycle " << cyc.iCycle;
         }

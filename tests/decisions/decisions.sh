@@ -55,7 +55,7 @@ for i in "${!players[@]}"; do
     mv "$work/l_$nr.actual" "$fixtures/l_$nr.expected"
     echo "recorded $(wc -l <"$fixtures/l_$nr.expected") decisions of player $nr"
   elif ! cmp -s "$fixtures/l_$nr.expected" "$work/l_$nr.actual"; then
-    first="$(diff "$fixtures/l_$nr.expected" "$work/l_$nr.actual" | head -n 4)"
+    first="$(diff "$fixtures/l_$nr.expected" "$work/l_$nr.actual" | head -n 4 || true)"
     echo "FAIL: player $nr decides otherwise; first difference (think number, commands):" >&2
     echo "$first" >&2
     failed=1
