@@ -91,6 +91,7 @@ void Player::mainLoop() {
         }
       }
       guardKick();
+      lookAtPlayerWithoutName();
       giveWayToTeammates();
       if (bRoleDecision) stepAwayFromTeammates();
       Log.logWithTime(3, "  determined action; waiting for new info");
@@ -248,23 +249,15 @@ double distanceToSegment(VecPosition pos, VecPosition posStart, VecPosition posE
 
 }  // namespace
 
-bool Player::mayBeTeammate(ObjectT o) const {
-  // A player beside the agent is mostly out of its view cone: the server gives him neither team
-  // nor number, and without a fresh record of a team-mate there the world model keeps him as an
-  // opponent of unknown number. Only those are in doubt: a player seen with his number is known.
-  return SoccerTypes::isTeammate(o) || !WM->isKnownPlayer(o);
-}
-
 bool Player::hasTheWayOverAgent(ObjectT o) const {
   if (isOurGoalkeeper(o)) return true;
   const VecPosition posBall = WM->getBallPos();
   const double dMine = WM->getAgentGlobalPosition().getDistanceTo(posBall);
   const double dOther = WM->getGlobalPosition(o).getDistanceTo(posBall);
   // Within what the two estimates of the distances may differ, the order must not depend on them:
-  // the higher number makes way, and so does the agent for a player it cannot name.
+  // the higher number makes way.
   const double dSame = 0.5;
   if (std::fabs(dOther - dMine) > dSame) return dOther < dMine;
-  if (!SoccerTypes::isTeammate(o)) return true;
   return SoccerTypes::getIndex(o) < SoccerTypes::getIndex(WM->getAgentObjectType());
 }
 
@@ -285,9 +278,9 @@ void Player::giveWayToTeammates() {
   // Two bodies touch at twice the player size; a little room covers what the estimates miss.
   const double dTouch = 2 * SS->getPlayerSize() + 0.25;
   int iIndex;
-  for (ObjectT o = WM->iterateObjectStart(iIndex, OBJECT_SET_PLAYERS); o != OBJECT_ILLEGAL;
-       o = WM->iterateObjectNext(iIndex, OBJECT_SET_PLAYERS)) {
-    if (o == objMe || !mayBeTeammate(o)) continue;
+  for (ObjectT o = WM->iterateObjectStart(iIndex, OBJECT_SET_TEAMMATES); o != OBJECT_ILLEGAL;
+       o = WM->iterateObjectNext(iIndex, OBJECT_SET_TEAMMATES)) {
+    if (o == objMe) continue;
     const VecPosition posMate = WM->getGlobalPosition(o);
     // Already in contact. A team-mate beside the agent, out of its view, is known at rest though
     // he may run alongside: each of the two would find his own dash leading off the other, and
@@ -297,17 +290,11 @@ void Player::giveWayToTeammates() {
     if (vecOff.getMagnitude() < dTouch && hasTheWayOverAgent(o) &&
         (vecMove.getMagnitude() < 0.01 ||
          cosDeg(vecMove.getDirection() - vecOff.getDirection()) < 0.5)) {
-      if (SoccerTypes::isTeammate(o))
-        Log.log(101, "dash held back: in contact with team-mate %d, who has the way",
-                SoccerTypes::getIndex(o) + 1);
-      else
-        Log.log(101, "dash held back: in contact with a player without name");
+      Log.log(101, "dash held back: in contact with team-mate %d, who has the way",
+              SoccerTypes::getIndex(o) + 1);
       ACT->clearPrimaryCommand();
       break;
     }
-    // The path ahead is judged by team-mates only: a player without name may be an opponent,
-    // whom the agent means to meet.
-    if (!SoccerTypes::isTeammate(o)) continue;
     const VecPosition posMateNext = posMate + WM->getGlobalVelocity(o);
     const double dPass = distanceToSegment(posMateNext, posNext, posRest);
     if (dPass >= dTouch) continue;
@@ -333,18 +320,15 @@ void Player::stepAwayFromTeammates() {
   if (isOurGoalkeeper(objMe)) return;
   const VecPosition posMe = WM->getAgentGlobalPosition();
   const VecPosition posBall = WM->getBallPos();
-  // Closer than a contact by the room two standing bodies drift in a few cycles. A player without
-  // name may be an opponent the agent marks: only contact moves it off him.
+  // Closer than a contact by the room two standing bodies drift in a few cycles.
   const double dClose = 2 * SS->getPlayerSize() + 0.4;
-  const double dTouch = 2 * SS->getPlayerSize() + 0.25;
   int iIndex;
-  for (ObjectT o = WM->iterateObjectStart(iIndex, OBJECT_SET_PLAYERS); o != OBJECT_ILLEGAL;
-       o = WM->iterateObjectNext(iIndex, OBJECT_SET_PLAYERS)) {
-    if (o == objMe || !mayBeTeammate(o)) continue;
-    const bool bMate = SoccerTypes::isTeammate(o);
+  for (ObjectT o = WM->iterateObjectStart(iIndex, OBJECT_SET_TEAMMATES); o != OBJECT_ILLEGAL;
+       o = WM->iterateObjectNext(iIndex, OBJECT_SET_TEAMMATES)) {
+    if (o == objMe) continue;
     const VecPosition posMate = WM->getGlobalPosition(o);
     const VecPosition posMateNext = posMate + WM->getGlobalVelocity(o);
-    if (posMe.getDistanceTo(posMateNext) >= (bMate ? dClose : dTouch)) continue;
+    if (posMe.getDistanceTo(posMateNext) >= dClose) continue;
     // The same order as for a dash: the goalkeeper and the one nearer the ball stay.
     if (!hasTheWayOverAgent(o)) continue;
     VecPosition vecAway = posMe - posMateNext;
@@ -356,13 +340,37 @@ void Player::stepAwayFromTeammates() {
     // The server ignores a dash of negative power: the agent turns away first.
     const SoccerCommand soc =
         dAlong >= 0.5 ? SoccerCommand(CMD_DASH, 60.0) : turnBodyToDirection(angAway);
-    if (bMate)
-      Log.log(101, "step away from team-mate %d standing next to the agent",
-              SoccerTypes::getIndex(o) + 1);
-    else
-      Log.log(101, "step away from a player without name standing next to the agent");
+    Log.log(101, "step away from team-mate %d standing next to the agent",
+            SoccerTypes::getIndex(o) + 1);
     ACT->putCommandInQueue(soc);
     ACT->putCommandInQueue(turnNeckToObject(OBJECT_BALL, soc));
+    break;
+  }
+  WM->iterateObjectDone(iIndex);
+}
+
+void Player::lookAtPlayerWithoutName() {
+  AlarmGuard guard;
+  if (WM->isBeforeKickOff() || WM->getPlayMode() == PM_FROZEN) return;
+  // With the ball at its feet the agent keeps its eyes where it plays.
+  if (WM->isBallKickable()) return;
+  const VecPosition posMe = WM->getAgentGlobalPosition();
+  const AngDeg angBody = WM->getAgentGlobalBodyAngle();
+  // The nearness at which the rules for team-mates beside the agent begin.
+  const double dClose = 2 * SS->getPlayerSize() + 0.4;
+  // How far off the body a player can be brought into the view cone by the neck.
+  const double dReach =
+      SS->getMaxNeckAng() + SoccerTypes::getHalfViewAngleValue(WM->getAgentViewAngle());
+  int iIndex;
+  for (ObjectT o = WM->iterateObjectStart(iIndex, OBJECT_SET_OPPONENTS); o != OBJECT_ILLEGAL;
+       o = WM->iterateObjectNext(iIndex, OBJECT_SET_OPPONENTS)) {
+    if (WM->isKnownPlayer(o) || WM->getTimeLastSeen(o) != WM->getTimeLastSeeMessage()) continue;
+    const VecPosition pos = WM->getGlobalPosition(o);
+    if (posMe.getDistanceTo(pos) >= dClose) continue;
+    if (std::fabs(VecPosition::normalizeAngle((pos - posMe).getDirection() - angBody)) > dReach)
+      continue;
+    Log.log(101, "look at the player without name next to the agent");
+    ACT->putCommandInQueue(turnNeckToPoint(pos, ACT->getPrimaryCommand()));
     break;
   }
   WM->iterateObjectDone(iIndex);

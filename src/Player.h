@@ -186,18 +186,19 @@ class Player : public BasicPlayer {
   void guardKick();
   // Whether o (the agent or a team-mate) is our goalkeeper, as the agent knows for sure.
   bool isOurGoalkeeper(ObjectT o) const;
-  // Whether o may be a team-mate: one, or a player the agent has not seen with his number.
-  bool mayBeTeammate(ObjectT o) const;
-  // Whether the agent makes way for team-mate o (or a player who may be one): o is the
-  // goalkeeper, or nearer the ball; at about the same distance the higher number makes way, so
-  // that two of them agree, and the agent makes way for a player it cannot name.
+  // Whether the agent makes way for team-mate o: o is the goalkeeper, or nearer the ball; at
+  // about the same distance the higher number makes way, so that two of them agree.
   bool hasTheWayOverAgent(ObjectT o) const;
+  // A player next to the agent but out of its view cone comes without team or number, and the
+  // world model keeps him as an opponent at rest: he may be a team-mate running alongside, whom
+  // the rules below must know. The agent turns its neck to him, so that the next view names him.
+  void lookAtPlayerWithoutName();
   // A dash that would run the agent into a team-mate is held back, and so is one that keeps the
-  // agent in contact with a team-mate, or a player without name, who has the way.
+  // agent in contact with a team-mate who has the way.
   void giveWayToTeammates();
   // An agent of the role behaviour that would stand next to a team-mate who has the way (the
-  // goalkeeper, or one nearer the ball), or in contact with a player without name, steps away
-  // from him instead: two players standing in contact lose the ball to a rival between them.
+  // goalkeeper, or one nearer the ball) steps away from him instead: two players standing in
+  // contact lose the ball to a rival between them.
   void stepAwayFromTeammates();
   // Starts a console skill: its first step runs now (its command is queued at once), the next
   // ones in the following cycles of the main loop.

@@ -158,7 +158,8 @@ TEST(PlayerBehaviourTest, TeamMatesKeepApart) {
     double dMinRun;  // the first agent's run: where it ends at least this far from its start
     double dEndGap;  // the first two agents end at least this far apart
     // Cycles in contact allowed: two running side by side out of each other's view know the
-    // other only as a player without name at rest, and meet before they can tell.
+    // other only as a player without name at rest; they meet, and each turns its neck to tell
+    // who the other is.
     int iTouches = 0;
   };
   const Case cases[] = {
@@ -195,7 +196,7 @@ TEST(PlayerBehaviourTest, TeamMatesKeepApart) {
        25,
        0.0,
        0.0,
-       1},
+       2},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.strName);
