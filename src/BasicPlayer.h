@@ -33,8 +33,8 @@ class BasicPlayer {
   SoccerCommand dashToPoint(VecPosition pos, int iCycles = 1);
   SoccerCommand directTowards(VecPosition posTurnTo, AngDeg angWhenToTurn, VecPosition *pos = nullptr,
                               VecPosition *vel = nullptr, AngDeg *angBody = nullptr);
-  SoccerCommand moveToPos(VecPosition posTo, AngDeg angWhenToTurn, double dDistBack = 0.0,
-                          bool bMoveBack = false, int iCycles = 1);
+  SoccerCommand moveToPos(VecPosition posTo, AngDeg angWhenToTurn, bool bMoveBack = false,
+                          int iCycles = 1);
   // The point to go to, moved off a team-mate who is nearer to it than the agent to a spacing
   // from him: two players sent to one spot (or next to each other) would stand in contact, and
   // the one farther from it yields.

@@ -385,7 +385,7 @@ SoccerCommand BasicPlayer::mark(ObjectT o, double dDist, MarkT mark) {
 
   if (o == OBJECT_BALL) {
     if (posMark.getDistanceTo(posAgent) < 1.5) return turnBodyToObject(OBJECT_BALL);
-    return moveToPos(posMark, 30, 3.0, false, 1);
+    return moveToPos(posMark, 30, false, 1);
   }
 
   if (posAgent.getDistanceTo(posMark) < 2.0) {
@@ -399,7 +399,7 @@ SoccerCommand BasicPlayer::mark(ObjectT o, double dDist, MarkT mark) {
     return turnBodyToDirection(ang);
   }
   Log.log(513, "move to marking position");
-  return moveToPos(posMark, 25, 3.0, false, 1);
+  return moveToPos(posMark, 25, false, 1);
 }
 
 SoccerCommand BasicPlayer::interceptScoringAttempt() {
@@ -454,10 +454,10 @@ SoccerCommand BasicPlayer::interceptScoringAttempt() {
   if (sign((posIntersect - posAgent).getDirection()) == sign(WM->getAgentGlobalBodyAngle()) ||
       bInterceptAtSide) {
     Log.log(553, "move forward to intersection point keeperline");
-    return moveToPos(posIntersect, 20, SS->getGoalWidth(), false, 1);
+    return moveToPos(posIntersect, 20, false, 1);
   }
   Log.log(553, "move backward to intersection point keeperline");
-  return moveToPos(posIntersect, 20, SS->getGoalWidth(), true, 1);
+  return moveToPos(posIntersect, 20, true, 1);
 }
 
 SoccerCommand BasicPlayer::defendGoalLine(double dDist) {
@@ -493,11 +493,11 @@ SoccerCommand BasicPlayer::defendGoalLine(double dDist) {
 
   if (posAgent.getX() > posDefend.getX() + dDiff) {
     Log.log(553, "move backwards to guard point");
-    return moveToPos(posDefend, 30, -1.0, true, 1);
+    return moveToPos(posDefend, 30, true, 1);
   }
   if (posAgent.getX() < posDefend.getX() - dDiff) {
     Log.log(553, "move forward to guard point");
-    return moveToPos(posDefend, 30, -1.0, false, 1);
+    return moveToPos(posDefend, 30, false, 1);
   }
 
   const double dBallDiff = posBall.getY() - posDefend.getY();

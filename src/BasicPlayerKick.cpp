@@ -186,7 +186,7 @@ SoccerCommand BasicPlayer::kickOnceFromDeadBall(VecPosition velDes) {
     if (WM->getAgentGlobalPosition().getDistanceTo(posSpot) < 0.2) break;
     Log.log(101, "dead ball: no kick gets the ball clear, step to (%f,%f)", posSpot.getX(),
             posSpot.getY());
-    return moveToPos(posSpot, PS->getPlayerWhenToTurnAngle(), 0.0, false, 1);
+    return moveToPos(posSpot, PS->getPlayerWhenToTurnAngle(), false, 1);
   }
   if (std::fabs(WM->getRelativeAngle(OBJECT_BALL, true)) > 10) {
     Log.log(101, "dead ball: no kick gets the ball clear, face the ball");

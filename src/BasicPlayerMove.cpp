@@ -199,15 +199,14 @@ SoccerCommand BasicPlayer::directTowards(VecPosition posTurnTo, AngDeg angWhenTo
   return dashToPoint(posState, 1);
 }
 
-SoccerCommand BasicPlayer::moveToPos(VecPosition posTo, AngDeg angWhenToTurn, double dDistBack,
-                                     bool bMoveBack, int iCycles) {
+SoccerCommand BasicPlayer::moveToPos(VecPosition posTo, AngDeg angWhenToTurn, bool bMoveBack,
+                                     int iCycles) {
   if (isUnknown(posTo)) return SoccerCommand(CMD_ILLEGAL);
   const VecPosition posAgent = WM->getAgentGlobalPosition();
   const AngDeg angBody = WM->getAgentGlobalBodyAngle();
   const AngDeg angFromRest = (posTo - WM->predictFinalAgentPos()).getDirection();
   const AngDeg angTo = VecPosition::normalizeAngle(angFromRest - angBody);
   const AngDeg angBackTo = VecPosition::normalizeAngle(angTo + 180);
-  const double dDist = posAgent.getDistanceTo(posTo);
 
   Log.log(509, "moveToPos (%f,%f): body %f to %f diff %f now %f when %f", posTo.getX(), posTo.getY(),
           angBody, angFromRest, angTo, (posTo - WM->predictAgentPos(1, 0)).getDirection(),
@@ -219,8 +218,8 @@ SoccerCommand BasicPlayer::moveToPos(VecPosition posTo, AngDeg angWhenToTurn, do
     return turnBackToPoint(posTo, 1);
   }
   if (std::fabs(angTo) < angWhenToTurn) return dashToPoint(posTo, iCycles);
-  // Close behind: a step back is quicker than turning round.
-  if (std::fabs(angBackTo) < angWhenToTurn && dDist < dDistBack) return dashToPoint(posTo, iCycles);
+  // Even a point close behind means turning first: a step back would be a dash of negative power,
+  // which the server takes as no dash at all (a v11 client dashes with 0 to 100).
   return directTowards(posTo, angWhenToTurn, nullptr, nullptr, nullptr);
 }
 

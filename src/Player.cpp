@@ -211,7 +211,7 @@ void Player::guardKick() {
         const VecPosition posAgent = WM->getAgentGlobalPosition();
         const double dNear = SS->getPlayerSize() + SS->getBallSize() + 0.5 * SS->getKickableMargin();
         soc = moveToPos(posBall + (posAgent - posBall).normalize() * dNear,
-                        PS->getPlayerWhenToTurnAngle(), 2 * dNear, false, 1);
+                        PS->getPlayerWhenToTurnAngle(), false, 1);
       }
     }
     Log.log(101, "no kick: the ball is not surely in reach; %s",
@@ -352,9 +352,11 @@ void Player::stepAwayFromTeammates() {
 void Player::lookAtPlayerWithoutName() {
   AlarmGuard guard;
   if (WM->isBeforeKickOff() || WM->getPlayMode() == PM_FROZEN) return;
-  // With the ball at its feet the agent keeps its eyes where it plays.
-  if (WM->isBallKickable()) return;
+  // With the ball near, the agent keeps its eyes on it: a player beside it is then mostly an
+  // opponent who contests the ball, or marks it from behind while a pass comes.
   const VecPosition posMe = WM->getAgentGlobalPosition();
+  const double dBallFar = 10.0;
+  if (posMe.getDistanceTo(WM->getBallPos()) < dBallFar) return;
   const AngDeg angBody = WM->getAgentGlobalBodyAngle();
   // The nearness at which the rules for team-mates beside the agent begin.
   const double dClose = 2 * SS->getPlayerSize() + 0.4;

@@ -49,7 +49,7 @@ SoccerCommand Player::atacante() {
     Log.log(103, "striker: %s", posAgente.getDistanceTo(posBola) > 15 ? "to the strategic position"
                                                                       : "to the best position");
     soc = posAgente.getDistanceTo(posBola) > 15
-              ? moveToPos(posEstrategica, PS->getPlayerWhenToTurnAngle(), 0, false, 1)
+              ? moveToPos(posEstrategica, PS->getPlayerWhenToTurnAngle(), false, 1)
               : melhorPosicaoAtacante(posAgente, posBola);
     ACT->putCommandInQueue(soc);
     olharBolaApos(soc);

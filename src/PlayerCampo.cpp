@@ -48,7 +48,7 @@ SoccerCommand Player::irParaPosicaoDeSaida(VecPosition pos) {
     ACT->putCommandInQueue(soc);
     return soc;
   }
-  const SoccerCommand soc = moveToPos(pos, PS->getPlayerWhenToTurnAngle(), 0, false, 1);
+  const SoccerCommand soc = moveToPos(pos, PS->getPlayerWhenToTurnAngle(), false, 1);
   ACT->putCommandInQueue(soc);
   olharBolaApos(soc);
   return soc;
@@ -105,7 +105,7 @@ SoccerCommand Player::posicionarBolaParadaDeles(VecPosition posAgente, VecPositi
   if (d > std::fabs(posAgente.getX() - posBola.getX()) / 10.0 + 1.5) {
     const double dStaminaRun = SS->getRecoverDecThr() * SS->getStaminaMax() + 800;
     SoccerCommand soc = !bCheckStamina || WM->getAgentStamina().getStamina() > dStaminaRun
-                            ? moveToPos(posEstrategica, PS->getPlayerWhenToTurnAngle(), 0, false, 1)
+                            ? moveToPos(posEstrategica, PS->getPlayerWhenToTurnAngle(), false, 1)
                             : turnBodyToObject(OBJECT_BALL);
     ACT->putCommandInQueue(soc);
     olharBolaApos(soc);
@@ -219,7 +219,7 @@ SoccerCommand Player::jogadorDeCampo() {
     const double d = posAgente.getDistanceTo(posEstrategica);
     if (d > std::fabs(posAgente.getX() - posBola.getX()) / 10.0 + 5.5 && dStamina > dStaminaRun) {
       Log.log(103, "field player: to the strategic position");
-      soc = moveToPos(posEstrategica, PS->getPlayerWhenToTurnAngle(), 0, false, 1);
+      soc = moveToPos(posEstrategica, PS->getPlayerWhenToTurnAngle(), false, 1);
       ACT->putCommandInQueue(soc);
       olharBolaApos(soc);
       return soc;
@@ -235,7 +235,7 @@ SoccerCommand Player::jogadorDeCampo() {
     // Nobody to mark: hold the strategic position.
     Log.log(103, "field player: nobody to mark, hold the strategic position");
     soc = posAgente.getDistanceTo(posEstrategica) > 1.5
-              ? moveToPos(posEstrategica, PS->getPlayerWhenToTurnAngle(), 0, false, 1)
+              ? moveToPos(posEstrategica, PS->getPlayerWhenToTurnAngle(), false, 1)
               : turnBodyToObject(OBJECT_BALL);
     ACT->putCommandInQueue(soc);
     olharBolaApos(soc);

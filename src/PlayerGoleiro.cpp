@@ -286,7 +286,7 @@ SoccerCommand Player::goleiro() {
         const bool bGuardBehind =
             std::fabs(VecPosition::normalizeAngle((posGuard - posRest).getDirection() - angBody)) > 90;
         soc = posRest.getDistanceTo(posGuard) > (bGuardBehind ? GUARD_TOLERANCE_BEHIND : GUARD_TOLERANCE)
-                  ? moveToPos(posGuard, PS->getPlayerWhenToTurnAngle(), 0, false, 1)
+                  ? moveToPos(posGuard, PS->getPlayerWhenToTurnAngle(), false, 1)
                   : turnBodyToObject(OBJECT_BALL);
       }
     }

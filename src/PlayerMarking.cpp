@@ -105,7 +105,7 @@ SoccerCommand Player::marcarOponente(ObjectT oponnt, double dDist, MarkT markTyp
   // Nobody to mark: a marking point built from an unknown position lies far off the field, so the
   // agent holds its place in the formation instead.
   if (oponnt == OBJECT_ILLEGAL || WM->getGlobalPosition(oponnt).getX() == UnknownDoubleValue)
-    return moveToPos(WM->getStrategicPosition(-1, FT_ILLEGAL), PS->getPlayerWhenToTurnAngle(), 0,
+    return moveToPos(WM->getStrategicPosition(-1, FT_ILLEGAL), PS->getPlayerWhenToTurnAngle(),
                      false, 1);
   return mark(oponnt, dDist, markType);
 }
@@ -129,7 +129,7 @@ SoccerCommand Player::melhorPosicaoAtacante(VecPosition posAgente, VecPosition p
   double posicaoY = 0.0, posicaoX = 0.0;
   fuzzy::posicionamentoInferenceEngine(posBola.getY(), posAgente.getY(), posXImpedimento,
                                        posBola.getX(), posAgente.getX(), &posicaoY, &posicaoX);
-  return moveToPos(keepClearOfTeammates(VecPosition(posicaoX, posicaoY)), PS->getPlayerWhenToTurnAngle(), 0, false, 1);
+  return moveToPos(keepClearOfTeammates(VecPosition(posicaoX, posicaoY)), PS->getPlayerWhenToTurnAngle(), false, 1);
 }
 
 SoccerCommand Player::melhorPosicaoMeiaDefensivo(VecPosition posAgente, VecPosition posBola) {
@@ -137,7 +137,7 @@ SoccerCommand Player::melhorPosicaoMeiaDefensivo(VecPosition posAgente, VecPosit
   fuzzy::posicionamentoMeiaDefensivoInferenceEngine(posBola.getX(), posAgente.getX(),
                                                     posBola.getY(), posAgente.getY(), &posX,
                                                     &posY);
-  return moveToPos(VecPosition(posX, posY), PS->getPlayerWhenToTurnAngle(), 0, false, 1);
+  return moveToPos(VecPosition(posX, posY), PS->getPlayerWhenToTurnAngle(), false, 1);
 }
 
 double Player::getPotenciaDash(VecPosition posAgente, VecPosition posBola) {

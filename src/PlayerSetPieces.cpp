@@ -95,7 +95,7 @@ void Player::bolaParada(VecPosition posAgente, VecPosition posBola) {
   } else if (posAgente.getDistanceTo(posEstrategica) >
              std::fabs(posAgente.getX() - posBola.getX()) / 10.0 + 1.5) {
     ACT->putCommandInQueue(
-        moveToPos(posEstrategica, PS->getPlayerWhenToTurnAngle(), 0, false, 1));
+        moveToPos(posEstrategica, PS->getPlayerWhenToTurnAngle(), false, 1));
   } else if (std::fabs(WM->getRelativeAngle(OBJECT_BALL, true)) > 1.0) {
     // Relative to the body: the neck follows the ball, so relative to the neck the ball is
     // always straight ahead and the body would never face it.
@@ -272,7 +272,7 @@ void Player::performPenalty() {
           soc = turnBodyToPoint(WM->getBallPos(), 1);
       } else if (SS->getPenAllowMultKicks()) {
         soc = posAgent.getDistanceTo(pos) < 1.0 ? turnBodyToPoint(VecPosition(0, 0), 1)
-                                                 : moveToPos(pos, 25, 0, false, 1);
+                                                 : moveToPos(pos, 25, false, 1);
       }
     } else {
       pos = VecPosition(54.5 * iSide, 25);
@@ -287,7 +287,7 @@ void Player::performPenalty() {
     if (posAgent.getDistanceTo(pos) < 0.8)
       soc = turnBodyToPoint(posPenalty, 1);
     else
-      soc = moveToPos(pos, 10, 0, false, 1);
+      soc = moveToPos(pos, 10, false, 1);
   }
   if (WM->getAgentStamina().getStamina() < SS->getRecoverDecThr() * SS->getStaminaMax() + 500 &&
       soc.commandType == CMD_DASH)

@@ -452,7 +452,7 @@ TEST(PlayerChoicesTest, PositioningEnginesHearTheirInputsInOrder) {
     double dX, dY;
   };
   const auto moveTo = [&](Target t) {
-    return w.player->moveToPos(VecPosition(t.dX, t.dY), w.world.ps.getPlayerWhenToTurnAngle(), 0,
+    return w.player->moveToPos(VecPosition(t.dX, t.dY), w.world.ps.getPlayerWhenToTurnAngle(),
                                false, 1);
   };
   const auto same = [](SoccerCommand a, SoccerCommand b) {

@@ -49,7 +49,7 @@ struct RoleWorld : DecisionWorld {
     return posHome;
   }
   SoccerCommand moveHome(VecPosition posHome) {
-    return player->moveToPos(posHome, ps.getPlayerWhenToTurnAngle(), 0, false, 1);
+    return player->moveToPos(posHome, ps.getPlayerWhenToTurnAngle(), false, 1);
   }
   // Runs the role and returns what it returned; the queue keeps what it queued.
   template <typename Role>
@@ -664,7 +664,7 @@ TEST(PlayerRolesTest, KeeperMovesToHisGuardPointBeyondHalfAMetre) {
     w.place(OBJECT_OPPONENT_9, c.posBall + VecPosition(0.3, 0));
     const SoccerCommand soc = w.run<Role>(&Player::goleiro);
     const SoccerCommand socWant =
-        c.bMove ? w.player->moveToPos(posGuard, w.ps.getPlayerWhenToTurnAngle(), 0, false, 1)
+        c.bMove ? w.player->moveToPos(posGuard, w.ps.getPlayerWhenToTurnAngle(), false, 1)
                 : w.player->turnBodyToObject(OBJECT_BALL);
     EXPECT_TRUE(sameCommand(soc, socWant));
     EXPECT_TRUE(sameCommand(w.act.getPrimaryCommand(), soc));
