@@ -27,6 +27,7 @@ class ActHandler {
   ActHandler &operator=(const ActHandler &) = delete;
 
   bool putCommandInQueue(SoccerCommand command);
+  // Sends the queued commands as one message; true when it did.
   bool sendCommands();
   // The alarm's send: notes that this cycle's alarm has gone off, then sends what is queued.
   bool sendCommandsOnAlarm();

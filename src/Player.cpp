@@ -247,6 +247,10 @@ double distanceToSegment(VecPosition pos, VecPosition posStart, VecPosition posE
   return pos.getDistanceTo(posStart + vecSeg * t);
 }
 
+// Closer than a contact by the room two standing bodies drift in a few cycles: the nearness at
+// which a team-mate beside the agent makes it step off, and a player without name makes it look.
+double standingCloseDistance(const ServerSettings *SS) { return 2 * SS->getPlayerSize() + 0.4; }
+
 }  // namespace
 
 bool Player::hasTheWayOverAgent(ObjectT o) const {
@@ -320,8 +324,7 @@ void Player::stepAwayFromTeammates() {
   if (isOurGoalkeeper(objMe)) return;
   const VecPosition posMe = WM->getAgentGlobalPosition();
   const VecPosition posBall = WM->getBallPos();
-  // Closer than a contact by the room two standing bodies drift in a few cycles.
-  const double dClose = 2 * SS->getPlayerSize() + 0.4;
+  const double dClose = standingCloseDistance(SS);
   int iIndex;
   for (ObjectT o = WM->iterateObjectStart(iIndex, OBJECT_SET_TEAMMATES); o != OBJECT_ILLEGAL;
        o = WM->iterateObjectNext(iIndex, OBJECT_SET_TEAMMATES)) {
@@ -358,8 +361,7 @@ void Player::lookAtPlayerWithoutName() {
   const double dBallFar = 10.0;
   if (posMe.getDistanceTo(WM->getBallPos()) < dBallFar) return;
   const AngDeg angBody = WM->getAgentGlobalBodyAngle();
-  // The nearness at which the rules for team-mates beside the agent begin.
-  const double dClose = 2 * SS->getPlayerSize() + 0.4;
+  const double dClose = standingCloseDistance(SS);
   // How far off the body a player can be brought into the view cone by the neck.
   const double dReach =
       SS->getMaxNeckAng() + SoccerTypes::getHalfViewAngleValue(WM->getAgentViewAngle());
