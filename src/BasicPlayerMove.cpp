@@ -141,9 +141,10 @@ AngDeg BasicPlayer::searchTurnAngle() const {
 }
 
 SoccerCommand BasicPlayer::searchBall() {
-  static Time timeLastSearch(-1, 0);
-  static SoccerCommand soc(CMD_TURNNECK, 0.0);
-  static int iSign = 1;
+  // Per agent thread, as the agents of one test process share the function's statics.
+  static thread_local Time timeLastSearch(-1, 0);
+  static thread_local SoccerCommand soc(CMD_TURNNECK, 0.0);
+  static thread_local int iSign = 1;
 
   if (WM->getCurrentCycle() == timeLastSearch.getTime()) return soc;
 

@@ -213,9 +213,9 @@ VecPosition Player::pontoDeGuarda(VecPosition posBola) {
 SoccerCommand Player::goleiro() {
   const VecPosition posAgent = WM->getAgentGlobalPosition();
   const AngDeg angBody = WM->getAgentGlobalBodyAngle();
-  // The number of cycles since the last referee message in our goal kick.
-  static int tempoTiroDeMeta = -1;
   // Per agent thread, as the agents of one test process share the function's statics.
+  // The number of cycles since the last referee message in our goal kick.
+  static thread_local int tempoTiroDeMeta = -1;
   static thread_local UltimoToque ultimoToque;
   // The last catch sent: the server bans the next one for catch_ban_cycle, caught or not.
   static thread_local Time timeTentativa(-1, 0);

@@ -15,9 +15,10 @@
 
 namespace {
 
-// The marking network: 4 inputs, 2 hidden neurons, 1 output. It is read once per process; its
-// answer depends only on the file and the inputs, so rereading the file every cycle in eleven
-// processes would change nothing but the cost. Main thread only.
+// The marking network: 4 inputs, 2 hidden neurons, 1 output. It is read once per agent thread;
+// its answer depends only on the file and the inputs, so rereading the file every cycle in eleven
+// processes would change nothing but the cost. A network keeps its neurons' values while it runs,
+// so the agents of one test process each have their own.
 struct MarkingNetwork {
   NNF_NeuralNet net;
   bool bLoaded = false;
@@ -25,7 +26,7 @@ struct MarkingNetwork {
 };
 
 MarkingNetwork &markingNetwork() {
-  static MarkingNetwork rede;
+  static thread_local MarkingNetwork rede;
   return rede;
 }
 

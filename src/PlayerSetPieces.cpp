@@ -218,7 +218,8 @@ SoccerCommand Player::penaltyKick(int iSide) {
 }
 
 void Player::performPenalty() {
-  static PlayModeT pmPrev = PM_ILLEGAL;
+  // Per agent thread, as the agents of one test process share the function's statics.
+  static thread_local PlayModeT pmPrev = PM_ILLEGAL;
 
   const PlayModeT pm = WM->getPlayMode();
   const int iSide = WM->getSide() == WM->getSidePenalty() ? -1 : 1;

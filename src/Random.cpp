@@ -6,7 +6,7 @@ namespace {
 
 // drand48's documented start state 0x1234ABCD330E, low word first.
 const unsigned short StartState[3] = {0x330E, 0xABCD, 0x1234};
-unsigned short state[3] = {StartState[0], StartState[1], StartState[2]};
+thread_local unsigned short state[3] = {StartState[0], StartState[1], StartState[2]};
 
 }  // namespace
 

@@ -23,8 +23,9 @@ constexpr int MAX_TURN_STEPS = 20;
 
 // The command chosen by predictCommandToInterceptBall, cached together with the interception
 // feature: a Feature carries no command, and both are only read while the feature is relevant.
+// Per agent thread, like the feature itself, which each agent's world model holds.
 SoccerCommand &interceptFeatureCommand() {
-  static SoccerCommand soc;
+  static thread_local SoccerCommand soc;
   return soc;
 }
 
@@ -464,8 +465,9 @@ SoccerCommand WorldModel::predictCommandToInterceptBall(ObjectT obj, SoccerComma
                                                         int *iCycles, VecPosition *posIntercept,
                                                         VecPosition *posIn, VecPosition *velIn,
                                                         AngDeg *angBodyIn) {
-  static Time timeLastIntercepted(-1, 0);
-  static VecPosition posOldIntercept(0, 0);
+  // Per agent thread, as the agents of one test process share the function's statics.
+  static thread_local Time timeLastIntercepted(-1, 0);
+  static thread_local VecPosition posOldIntercept(0, 0);
 
   bool bAgent = obj == getAgentObjectType();
   // The cached answer was computed for the agent; another player is always computed afresh.

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "../tools/localisation_report/ViewGenerator.h"
@@ -275,6 +276,26 @@ TEST(LocalisationTest, RandomSourceRepeatsAfterReset) {
   }
   Random::reset();
   for (double d : a) EXPECT_EQ(Random::uniform(), d);
+}
+
+// Agents that share a process (the scenario tests) each run on threads of their own: each draws
+// the whole sequence from its start, however the threads interleave, so a scenario plays the same
+// way every time.
+TEST(LocalisationTest, EachThreadDrawsItsOwnSequence) {
+  Random::reset();
+  std::vector<double> want(2000);
+  for (double &d : want) d = Random::uniform();
+  std::vector<double> got[4];
+  std::vector<std::thread> threads;
+  for (std::vector<double> &v : got)
+    threads.emplace_back([&v] {
+      for (int i = 0; i < 2000; i++) {
+        v.push_back(Random::uniform());
+        if (i % 100 == 0) std::this_thread::yield();
+      }
+    });
+  for (std::thread &t : threads) t.join();
+  for (const std::vector<double> &v : got) EXPECT_EQ(v, want);
 }
 
 // ------------------------------------------------------------------------- the filter at work

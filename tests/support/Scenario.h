@@ -25,9 +25,9 @@
 // tarvilo_player options and can be typed to (console modes). Their first cycle waits up to the
 // synchronous time-out, since they registered too late for the first "(think)".
 //
-// Skills and behaviours keep values between cycles in function-level statics, which every agent
-// of one test process shares (and one case hands to the next): where that matters, start each
-// case in a later cycle than the previous one ended, or use processes.
+// Skills and behaviours keep values between cycles in function-level statics, one per agent
+// thread, and each agent draws its own random sequence from the start: an agent's play does not
+// depend on how the threads of the others happen to run, nor on the cases before.
 //
 // run(iLastCycle, stop) lets the match go on until the game log shows cycle iLastCycle or the
 // stop condition holds for a logged cycle, and returns every cycle logged so far. finish() (or
@@ -71,7 +71,6 @@
 #include "Formations.h"
 #include "Player.h"
 #include "PlayerSettings.h"
-#include "Random.h"
 #include "SenseHandler.h"
 #include "ServerSettings.h"
 #include "UdpPeer.h"
@@ -427,9 +426,6 @@ class SimScenario {
     }
     m_strDir = strDir;
     m_strGameLog = m_strDir + "/game.jsonl";
-    // The agents of this process share one random stream (the particle filter draws from it);
-    // each scenario starts it afresh, so that what the cases before it drew does not change it.
-    Random::reset();
     std::ofstream(m_strDir + "/setup.txt") << strSetup;
     std::vector<std::string> argv = {TARVILO_SIM_BIN, "--synch", "--no-noise", "--port", "0", "--bind",
                                      "127.0.0.1", "--control-port", "0", "--seed", "1",
