@@ -333,8 +333,12 @@ void Referee::afterStep() {
     return;
   }
 
+  // The half ends in the step whose time reaches its end. A pause that ended in the step before
+  // (the clock goes up by one as it ends) can carry the time one past it: the half still ends,
+  // at its own time, rather than running on to the next multiple of its length.
   const int H = halfCycles();
-  if (stepKind(pm) == STEP_NORMAL && m_world.time > 0 && m_world.time % H == 0 && m_world.time / H >= m_iHalf) {
+  if (stepKind(pm) == STEP_NORMAL && m_world.time >= H * m_iHalf) {
+    m_world.time = H * m_iHalf;
     if (m_iHalf < m_settings.nrNormalHalfs) startHalfPause();
     else endOfNormalTime();
     return;

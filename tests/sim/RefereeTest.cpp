@@ -453,6 +453,46 @@ TEST(RefereeTest, HalvesAndTimeOver) {
   EXPECT_TRUE(has(words, "time_up")) << "a draw without a shoot-out ends the game";
 }
 
+// A goal's pause that ends one step before the end of a half moves the clock onto that end as it
+// ends; the next step (the kick-off) takes it one further. The half ends there all the same, at
+// its own time: the clock neither skips the half's end nor goes back.
+TEST(RefereeTest, AHalfEndsWhenAPauseEndsJustBeforeIt) {
+  struct Case {
+    const char *strName;
+    int iNormalHalfs;
+    PlayMode pmAfter;
+    const char *strWord;
+  };
+  const Case cases[] = {
+      {"half time", 2, PM_BEFORE_KICK_OFF, "half_time"},
+      {"end of the match", 1, PM_TIME_OVER, "time_up"},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.strName);
+    RefereeSim sim;
+    sim.settings.set("half_time", "2");  // 20 cycles
+    sim.settings.set("nr_normal_halfs", std::to_string(c.iNormalHalfs));
+    sim.add(0, 1, -10, 0);
+    sim.add(1, 1, 10, 0);
+    sim.world.time = 18;
+    sim.setUp("now ball 51 1 2.5 0\n");  // a goal for the left team in the next step
+    ASSERT_TRUE(sim.stepUntil(PM_GOAL_L, 2));
+    ASSERT_EQ(sim.world.time, 19);
+    ASSERT_TRUE(sim.stepUntil(PM_KICK_OFF_R, 60));
+    EXPECT_EQ(sim.world.time, 20);
+    sim.words();
+    int iLast = sim.world.time;
+    for (int i = 0; i < 5 && sim.world.playMode != c.pmAfter; ++i) {
+      sim.physics.step();
+      EXPECT_GE(sim.world.time, iLast) << "the clock went back";
+      iLast = sim.world.time;
+    }
+    EXPECT_EQ(sim.world.playMode, c.pmAfter);
+    EXPECT_EQ(sim.world.time, 20);
+    EXPECT_TRUE(has(sim.words(), c.strWord));
+  }
+}
+
 TEST(RefereeTest, PenaltyShootOutOnRequest) {
   RefereeSim sim;
   sim.settings.set("half_time", "1");
