@@ -145,7 +145,7 @@ class MatchStats {
         cards(*prev, f);
       }
       restartHandsOver(prev, f);
-      commands(f, strMode);
+      commands(prev, f, strMode);
       contacts(f, strMode);
       if (strMode == "play_on") {
         playCycle(f);
@@ -286,10 +286,16 @@ class MatchStats {
 
   // A kick command at a ball beyond the kicker's kickable area (whatever the mode), or within it
   // in a mode where a kick does not move the ball.
-  void commands(const ReplayFrame &f, const std::string &strMode) {
+  void commands(const ReplayFrame *prev, const ReplayFrame &f, const std::string &strMode) {
+    // The referee calls offside at the kick of the player in the offside position, within the
+    // cycle: the first step of a team's offside holds that kick, played in play (and the ball
+    // already moved to the free kick's spot). It is the offence, not a kick in the stoppage.
+    const bool bOffsideCalled = strMode.rfind("offside_", 0) == 0 && (prev == nullptr || mode(*prev) != strMode);
+    const int iOffsideTeam = strMode == "offside_l" ? 0 : 1;
     for (int k = 0; k < ReplayFrame::kSlots; ++k) {
       const ReplayPlayer &p = f.players[k];
       if (!p.bPresent || (p.uCommands & kReplayKick) == 0) continue;
+      if (bOffsideCalled && teamOf(k) == iOffsideTeam) continue;
       const double dDist = std::hypot(p.x - f.ballX, p.y - f.ballY);
       if (dDist > reach(p)) m_teams[teamOf(k)].counts[KICKS_OUT_OF_REACH]++;
       else if (kickRefused(strMode)) m_teams[teamOf(k)].counts[KICKS_IN_STOPPAGE]++;
