@@ -139,13 +139,14 @@ class MatchStats {
       const std::string &strMode = mode(f);
       m_teams[0].iGoals = f.score[0];
       m_teams[1].iGoals = f.score[1];
-      if (prev == nullptr || prev->iMode != f.iMode) modeBegins(strMode);
+      const bool bModeBegins = prev == nullptr || prev->iMode != f.iMode;
+      if (bModeBegins) modeBegins(strMode);
       if (prev != nullptr) {
         touches(*prev, f);
         cards(*prev, f);
       }
       restartHandsOver(prev, f);
-      commands(prev, f, strMode);
+      commands(f, strMode, bModeBegins);
       contacts(f, strMode);
       if (strMode == "play_on") {
         playCycle(f);
@@ -286,16 +287,17 @@ class MatchStats {
 
   // A kick command at a ball beyond the kicker's kickable area (whatever the mode), or within it
   // in a mode where a kick does not move the ball.
-  void commands(const ReplayFrame *prev, const ReplayFrame &f, const std::string &strMode) {
+  void commands(const ReplayFrame &f, const std::string &strMode, bool bModeBegins) {
     // The referee calls offside at the kick of the player in the offside position, within the
     // cycle: the first step of a team's offside holds that kick, played in play (and the ball
     // already moved to the free kick's spot). It is the offence, not a kick in the stoppage.
-    const bool bOffsideCalled = strMode.rfind("offside_", 0) == 0 && (prev == nullptr || mode(*prev) != strMode);
-    const int iOffsideTeam = strMode == "offside_l" ? 0 : 1;
+    std::string strBase;
+    const int iSide = modeSide(strMode, &strBase);
+    const int iOffender = bModeBegins && strBase == "offside" ? iSide : -1;
     for (int k = 0; k < ReplayFrame::kSlots; ++k) {
       const ReplayPlayer &p = f.players[k];
       if (!p.bPresent || (p.uCommands & kReplayKick) == 0) continue;
-      if (bOffsideCalled && teamOf(k) == iOffsideTeam) continue;
+      if (teamOf(k) == iOffender) continue;
       const double dDist = std::hypot(p.x - f.ballX, p.y - f.ballY);
       if (dDist > reach(p)) m_teams[teamOf(k)].counts[KICKS_OUT_OF_REACH]++;
       else if (kickRefused(strMode)) m_teams[teamOf(k)].counts[KICKS_IN_STOPPAGE]++;
