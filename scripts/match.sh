@@ -11,7 +11,8 @@
 #   --synch-timeout MS longest wait for a player's (done) in synchronous mode (default 1250)
 #   --keep-going       never give up on players who stop answering (synchronous mode)
 #   --penalties        a draw after normal time is settled by a penalty shoot-out
-#   --seed N           seed of the simulator's random numbers
+#   --seed N           seed of the simulator's random numbers; a synchronous match of our own
+#                      teams with the same seed plays the same way again
 #   --out DIR          folder for the game log, the replay and all output
 #                      (default logs/matches/<date-time>)
 #   --sim-arg ARG      one more tarvilo_sim option (may be repeated), e.g. --sim-arg --no-noise
@@ -294,6 +295,9 @@ else
   [ "$keep_going" -eq 0 ] || opts+=(--synch-max-missed 0)
   [ "$penalties" -eq 0 ] || opts+=(--penalty-shoot-out)
   [ -z "$seed" ] || opts+=(--seed "$seed")
+  # A seeded synchronous match of our own teams plays the same way again: the clock starts once
+  # all 22 have registered, whenever each of them happened to.
+  [ -z "$seed" ] || [ "$real_time" -eq 1 ] || [ -n "$rival_cmd" ] || opts+=(--full-teams-first)
   opts+=("${sim_args[@]+"${sim_args[@]}"}")
   "$sim" "${opts[@]}" >"$out/sim.out" 2>"$out/sim.err" &
   sim_pid=$!

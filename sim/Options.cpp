@@ -27,6 +27,9 @@ const char *optionsHelp() {
          "                       (default 20, like the real server; 0 never stops)\n"
          "  --play-on            start in play_on instead of before_kick_off\n"
          "  --kick-off-now       kick off at once instead of when both teams are complete\n"
+         "  --full-teams-first   synchronous mode: the clock waits for both teams of eleven (8 s at\n"
+         "                       most from the first registration) before its first cycle, so that a\n"
+         "                       seeded match plays the same way again however fast players register\n"
          "  --half-time S        length of a half in seconds of simulated time (default 300)\n"
          "  --penalty-shoot-out  settle a draw after normal time with a penalty shoot-out\n"
          "  --game-log FILE      write one JSON line per step and the result to FILE\n"
@@ -155,6 +158,8 @@ bool parseOptions(int argc, const char *const *argv, Options *opt, std::string *
       opt->iDelayMs = static_cast<int>(n);
     } else if (std::strcmp(a, "--no-noise") == 0) {
       opt->bNoNoise = true;
+    } else if (std::strcmp(a, "--full-teams-first") == 0) {
+      opt->bFullTeamsFirst = true;
     } else if (std::strcmp(a, "--no-hetero") == 0) {
       opt->bNoHetero = true;
     } else if (std::strcmp(a, "--scenario") == 0) {

@@ -14,6 +14,7 @@ struct Options {
   int synchTimeoutMs = 1250;
   int synchMaxMissed = 20;              // synchronous cycles in a row without every (done); 0: no limit
   bool bKickOffNow = false;
+  bool bFullTeamsFirst = false;         // synchronous clock held until both teams are complete
   bool bShootOut = false;
   bool bNoHetero = false;               // everybody keeps the default player type
   std::string gameLog;                  // game log file, "" for none

@@ -142,6 +142,10 @@ void Server::run() {
   auto start = clock::now();
   while (!m_stop.load()) {
     if (m_settings.synchMode) {
+      if (holdsForTeams()) {
+        serveUntil(clock::now() + std::chrono::milliseconds(20), false);
+        continue;
+      }
       m_ms += kLoopStepMs;
       scheduleTick();
       continue;
@@ -186,6 +190,18 @@ void Server::runSynchCycle() {
   }
 }
 
+bool Server::holdsForTeams() const {
+  if (!m_options.bFullTeamsFirst || m_world.time != 0 || m_world.playMode != PM_BEFORE_KICK_OFF)
+    return false;
+  int used = 0;
+  for (const Player &p : m_world.players) used += p.bUsed ? 1 : 0;
+  if (used == 2 * World::kTeamSize) return false;
+  // A player that hears nothing for its time-out (9 s for ours) gives up: the clock starts
+  // before that even if a team is not complete.
+  return !m_bRegistered ||
+         std::chrono::steady_clock::now() - m_firstRegistration < std::chrono::seconds(8);
+}
+
 void Server::serve(int timeoutMs) {
   serveUntil(std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs), false);
 }
@@ -205,6 +221,7 @@ void Server::scheduleTick() {
 
 void Server::doStep() {
   if (m_bMatchOver) return;
+  runDeferredCommands();
   m_traffic.step(m_world, m_settings.synchMode, std::chrono::steady_clock::now());
   m_gameLog.writeCycle(m_world);
   m_physics.step();
@@ -310,6 +327,7 @@ void Server::thinkAndWait() {
   for (const Player &p : m_world.players) registered = registered || p.bUsed;
   if (!anyone && registered) return;
   serveUntil(clock::now() + std::chrono::milliseconds(m_options.synchTimeoutMs), true);
+  runDeferredCommands();
   // Like the real server, give up on a match whose players stopped answering; a field with
   // nobody on it is still waiting for its players, not abandoned.
   if (anyone && !allDone() && m_world.time > 0) {
@@ -513,6 +531,8 @@ void Server::connectPlayer(const InitRequest &req, const sockaddr_in &from) {
   p.iSide = side;
   p.iUnum = unum;
   p.bUsed = p.bConnected = true;
+  if (!m_bRegistered) m_firstRegistration = std::chrono::steady_clock::now();
+  m_bRegistered = true;
   p.bGoalie = req.bGoalie;
   p.iVersion = static_cast<int>(req.version);
   p.type = m_world.types[0];
@@ -685,6 +705,30 @@ void Server::disconnect(int idx) {
 // ---- commands -------------------------------------------------------------------------------
 
 void Server::handleCommands(int idx, const char *data, std::size_t len) {
+  if (m_settings.synchMode) {
+    // The commands of a think wait are carried out when it ends, player by player in a fixed
+    // order, not as they happen to arrive: the order decides which noise each kick draws and
+    // which of two touches counts last, and a seeded match is then played the same way again.
+    // Only the (done) counts at once, as it ends the wait.
+    Player &p = m_world.players[idx];
+    m_doneCheck.clear();
+    parseCommands(data, len, &m_doneCheck);
+    if (p.bConnected && hasDone(m_doneCheck)) p.bDone = true;
+    m_deferred.emplace_back(idx, std::string(data, len));
+    return;
+  }
+  executeCommands(idx, data, len);
+}
+
+void Server::runDeferredCommands() {
+  std::vector<std::pair<int, std::string>> batch;
+  batch.swap(m_deferred);
+  std::stable_sort(batch.begin(), batch.end(),
+                   [](const auto &a, const auto &b) { return a.first < b.first; });
+  for (const auto &d : batch) executeCommands(d.first, d.second.data(), d.second.size());
+}
+
+void Server::executeCommands(int idx, const char *data, std::size_t len) {
   Player &p = m_world.players[idx];
   if (!p.bConnected) return;
   if (p.iVersion >= 8 && (len == 0 || data[len - 1] != '\0')) sendTo(idx, "(warning message_not_null_terminated)");

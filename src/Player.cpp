@@ -68,17 +68,20 @@ void Player::mainLoop() {
       timeAction.restartTime();
       SoccerCommand soc;
       bool bRoleDecision = false;
+      bool bOwnDecision = false;  // the agent's, not the console's
       runConsoleLines();
       if (stepRunningSkill(&soc)) {
         ACT->putCommandInQueue(soc);
       } else if (WM->isPenaltyUs() || WM->isPenaltyThem()) {
+        bOwnDecision = true;
         performPenalty();
       } else if (WM->getPlayMode() == PM_FROZEN) {
         soc = turnBodyToObject(OBJECT_BALL);
         ACT->putCommandInQueue(soc);
       } else if (!m_bConsoleMode) {
-        bRoleDecision = true;
+        bRoleDecision = bOwnDecision = true;
         soc = decideForRole();
+        faceBallBeyondNeckReach();
         if (shallISaySomething(soc)) {
           m_timeLastSay = WM->getCurrentTime();
           char strMsg[WorldModel::MAX_COMM_MSG + 1] = "";
@@ -90,7 +93,9 @@ void Player::mainLoop() {
           WM->setCommunicationString(strMsg);
         }
       }
-      guardKick();
+      // The console sends what is typed: a kick at a ball out of reach is the user's choice, and
+      // the server ignores it.
+      if (bOwnDecision) guardKick();
       lookAtPlayerWithoutName();
       giveWayToTeammates();
       if (bRoleDecision) stepAwayFromTeammates();
@@ -223,6 +228,25 @@ void Player::guardKick() {
     return;
   }
   if (WM->isSetPieceUs()) WM->setSetPieceTaken();
+}
+
+void Player::faceBallBeyondNeckReach() {
+  AlarmGuard guard;
+  if (!ACT->getPrimaryCommand().isIllegal()) return;
+  if (WM->isBeforeKickOff() || WM->getPlayMode() == PM_FROZEN) return;
+  // The keeper's routine after a catch turns him away from the ball on purpose, and in play he
+  // always has a body command.
+  if (formations->getPlayerType() == PT_GOALKEEPER) return;
+  // A lost ball is searched for by the behaviour; one at the feet is the agent's to play.
+  if (WM->getConfidence(OBJECT_BALL) < PS->getBallConfThr() || WM->isBallKickable()) return;
+  const VecPosition posAgent = WM->getAgentGlobalPosition();
+  const AngDeg angBall = VecPosition::normalizeAngle(
+      (WM->getBallPos() - posAgent).getDirection() - WM->getAgentGlobalBodyAngle());
+  if (std::fabs(angBall) <= SS->getMaxNeckAng()) return;
+  Log.log(101, "turn to the ball %.0f degrees off the body, beyond the neck's reach", angBall);
+  const SoccerCommand soc = turnBodyToObject(OBJECT_BALL);
+  ACT->putCommandInQueue(soc);
+  olharBolaApos(soc);
 }
 
 bool Player::isOurGoalkeeper(ObjectT o) const {

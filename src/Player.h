@@ -70,11 +70,17 @@ class Player : public BasicPlayer {
   SoccerCommand atacante();
   // Where the goalkeeper guards his goal in open play against a ball at posBola (for the own goal
   // at x = -52.5): on the line from the ball to the goal's centre, where it crosses the front
-  // (x = -40.95) or a side (y = +-10.08) of the guarding rectangle; but once the ball is nearer
-  // the goal line than that point, or the line crosses a side deeper than x = -49, back between
-  // the posts on the same line: 2 m off the goal line, 0.5 m inside the posts and 1 m on the
-  // goal's side of the ball, whichever is nearest the goal, and never deeper than x = -52.
+  // (x = -40.95) or a side (y = +-10.08) of the guarding rectangle, no deeper than x = -49. Where
+  // that would leave him beyond the ball or outside a post with the ball near, the rectangle
+  // shrinks towards the goal smoothly as the ball comes: its front steps back with a ball past it
+  // (to 2 m off the goal line), and its sides and depth go to 0.5 m inside the posts and 0.5 m off
+  // the goal line as the ball nears the penalty area or the line to it nears the goal line. He
+  // stays 1 m on the goal's side of the ball. A ball a few centimetres away never moves the point
+  // far, so that he is not caught on his way between two points.
   static VecPosition pontoDeGuarda(VecPosition posBola);
+  // Whether the ball lies within the guarding rectangle, or on a line that crosses its side
+  // deeper than x = -49: nobody but the keeper stands between it and the goal then.
+  static bool isBolaAtrasDaLinhaDeGuarda(VecPosition posBola);
 
   // Set pieces and the penalty shoot-out (PlayerSetPieces.cpp).
   void bolaParada(VecPosition posAgente, VecPosition posBola);
@@ -182,8 +188,12 @@ class Player : public BasicPlayer {
   void limitDashToStamina();
   // A kick in the queue that the rules or the situation forbid is taken out: in a stoppage, by
   // the taker of our restart before anybody else has played the ball, and at a ball not known
-  // to be in reach. A kick that takes our restart marks the agent as its taker.
+  // to be in reach. A kick that takes our restart marks the agent as its taker. For the agent's
+  // own decisions only: a command typed on the console goes out as typed.
   void guardKick();
+  // A field player whose decision leaves him standing (no body command) with the ball beyond his
+  // neck's reach turns his body to it: the neck alone would keep the ball out of his view.
+  void faceBallBeyondNeckReach();
   // Whether o (the agent or a team-mate) is our goalkeeper, as the agent knows for sure.
   bool isOurGoalkeeper(ObjectT o) const;
   // Whether the agent makes way for team-mate o: o is the goalkeeper, or nearer the ball; at

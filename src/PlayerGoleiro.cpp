@@ -1,6 +1,6 @@
 // The goalkeeper: catches, clears or intercepts near its goal and otherwise stands on the line
-// from the ball to the goal's centre, inside a rectangle in front of the goal, or back between
-// the posts once the ball is nearer the goal line than that; after a catch and at our goal kicks
+// from the ball to the goal's centre, on a rectangle in front of the goal that shrinks towards
+// the goal as the ball nears it; after a catch and at our goal kicks
 // it looks over its half and then plays the ball to a team-mate.
 #include <algorithm>
 #include <cmath>
@@ -18,12 +18,22 @@ namespace {
 const double X_FRONT = -40.95;
 const double Y_SIDE = 10.08;
 const double X_DEEPEST = -49.0;
-// Back between the posts: two metres off the goal line, half a metre inside the posts, a metre
-// on the goal's side of the ball, and never nearer the goal line than half a metre.
+// Where it shrinks to with the ball near: two metres off the goal line for a ball past the front,
+// half a metre inside the posts and half a metre off the goal line, and a metre on the goal's
+// side of the ball.
 const double X_BACK = -50.5;
 const double Y_POST_INSIDE = 14.02 / 2 - 0.5;
 const double D_GOAL_SIDE_OF_BALL = 1.0;
 const double X_NEAR_LINE = -52.0;
+// Over how many metres of the ball's way each shrinking runs: the front from X_FRONT back to
+// X_BACK as the ball goes on past it; sides and depth as the ball comes from this far outside the
+// penalty area to its line; and, outside the area, over this many degrees of the ball's line to
+// the goal beyond the one that meets the side at X_DEEPEST. Each is slow enough that a ball a few
+// centimetres away moves the point a few centimetres: a point that jumped would leave the keeper
+// on his way between two points when the ball is played in.
+const double FRONT_RAMP = 5.0;
+const double AREA_RAMP = 3.0;
+const AngDeg ANGLE_RAMP = 10.0;
 // How far from the guard point the keeper may come to rest before he walks there: farther when
 // it lies behind him, as he cannot step back (the server ignores a dash of negative power) and
 // turning to walk there turns his back on the ball.
@@ -187,27 +197,54 @@ class UltimoToque {
 
 }  // namespace
 
+namespace {
+
+double clamp01(double d) { return std::max(0.0, std::min(1.0, d)); }
+
+// How far the guarding rectangle has shrunk towards the goal for a ball at posBola, 0 (not at
+// all) to 1: the more of the two, by the ball's nearness to the penalty area and by the
+// steepness of its line to the goal.
+double encolhimento(VecPosition posBola) {
+  const double dInside = std::min(X_PENALTY_AREA - posBola.getX(),
+                                  Y_PENALTY_AREA - std::fabs(posBola.getY()));
+  const double dArea = clamp01((dInside + AREA_RAMP) / AREA_RAMP);
+  const AngDeg angSteep = atan2Deg(Y_SIDE, X_DEEPEST + 52.5);
+  const AngDeg angBola = atan2Deg(std::fabs(posBola.getY()), posBola.getX() + 52.5);
+  return std::max(dArea, clamp01((angBola - angSteep) / ANGLE_RAMP));
+}
+
+}  // namespace
+
+bool Player::isBolaAtrasDaLinhaDeGuarda(VecPosition posBola) {
+  const VecPosition dif = posBola - VecPosition(-52.5, 0);
+  if (dif.getX() <= 0) return true;
+  double t = (X_FRONT + 52.5) / dif.getX();
+  if (std::fabs(t * dif.getY()) > Y_SIDE) t = Y_SIDE / std::fabs(dif.getY());
+  return t > 1 || -52.5 + t * dif.getX() < X_DEEPEST;
+}
+
 VecPosition Player::pontoDeGuarda(VecPosition posBola) {
   const VecPosition posGoal(-52.5, 0);
   const VecPosition dif = posBola - posGoal;
   const double dx = dif.getX(), dy = dif.getY();
-  if (dx > 0) {
-    // Where the line from the goal's centre to the ball crosses the rectangle's front, or its
-    // side when it crosses the front beyond a side: the keeper's usual place, as long as it lies
-    // no deeper than X_DEEPEST and not beyond the ball.
-    double t = (X_FRONT - posGoal.getX()) / dx;
-    if (std::fabs(t * dy) > Y_SIDE) t = Y_SIDE / std::fabs(dy);
-    if (t <= 1 && posGoal.getX() + t * dx >= X_DEEPEST) return posGoal + dif * t;
-    // The ball nearer the goal line than that: back between the posts, still on the line.
-    t = (X_BACK - posGoal.getX()) / dx;
-    if (dy != 0) t = std::min(t, Y_POST_INSIDE / std::fabs(dy));
-    t = std::min(t, std::max(0.0, 1 - D_GOAL_SIDE_OF_BALL / dif.getMagnitude()));
-    VecPosition posGuard = posGoal + dif * t;
-    posGuard.setX(std::max(posGuard.getX(), X_NEAR_LINE));
-    return posGuard;
+  const double w = encolhimento(posBola);
+  const double dYSide = Y_SIDE + w * (Y_POST_INSIDE - Y_SIDE);
+  const double dXDeepest = X_DEEPEST + w * (X_NEAR_LINE - X_DEEPEST);
+  // A ball past the front takes the front back with it, faster than it goes, to X_BACK.
+  const double dPast = std::max(0.0, X_FRONT - posBola.getX());
+  const double dXFront = std::max(X_BACK, X_FRONT - dPast * (X_FRONT - X_BACK) / FRONT_RAMP);
+  if (dx <= 0) {
+    // A ball on the goal line or behind it: the line to the centre meets nothing in front of it.
+    return VecPosition(dXDeepest, std::max(-dYSide, std::min(dYSide, dy)));
   }
-  // A ball on the goal line or behind it: the line to the centre meets nothing in front of it.
-  return VecPosition(X_NEAR_LINE, std::max(-Y_POST_INSIDE, std::min(Y_POST_INSIDE, dy)));
+  // Where the line from the goal's centre to the ball leaves the rectangle, by its front or a
+  // side, and no nearer the ball than a metre.
+  double t = (dXFront - posGoal.getX()) / dx;
+  if (dy != 0) t = std::min(t, dYSide / std::fabs(dy));
+  t = std::min(t, std::max(0.0, 1 - D_GOAL_SIDE_OF_BALL / dif.getMagnitude()));
+  VecPosition posGuard = posGoal + dif * t;
+  posGuard.setX(std::max(posGuard.getX(), dXDeepest));
+  return posGuard;
 }
 
 SoccerCommand Player::goleiro() {
@@ -267,7 +304,7 @@ SoccerCommand Player::goleiro() {
       // The ball nearer the goal line than the rectangle: nobody but the keeper is left to stop
       // it, so he goes for it whoever of ours is nearer, unless an opponent gets there first or a
       // team-mate has it at his feet.
-      if (!bInterceptar && posGuard.getX() < X_DEEPEST && iCycles >= 0 &&
+      if (!bInterceptar && isBolaAtrasDaLinhaDeGuarda(posBall) && iCycles >= 0 &&
           WM->isInOwnPenaltyArea(posIntercept)) {
         int iCyclesOpp = 100;
         const ObjectT objOpp = WM->getFastestInSetTo(OBJECT_SET_OPPONENTS, OBJECT_BALL, &iCyclesOpp);

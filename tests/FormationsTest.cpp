@@ -103,6 +103,30 @@ TEST(FormationsTest, ShippedFieldPlayersStayAheadOfTheGuardLine) {
   }
 }
 
+// At the rival's kick-off the server moves every player of ours inside the centre circle to its
+// rim (9.15 m plus the player's size, 0.3 m) along his line from the centre spot. No other place
+// of the kick-off line-up (ball on the spot, everybody 2 m inside the own half) may lie where a
+// team-mate is put: two players standing in contact push each other off their places.
+TEST(FormationsTest, ShippedKickOffPlacesAreClearOfTheRimWhereTheServerPutsTeamMates) {
+  const double dRim = 9.15 + 0.3;
+  const double dClear = 1.0;  // two bodies of 0.3 m and room for a few cycles' drift
+  Formations fs(ShippedFile.c_str(), FT_433_OFFENSIVE, 0);
+  for (int ft = FT_INITIAL; ft < MAX_FORMATION_TYPES; ft++) {
+    VecPosition places[11];
+    for (int i = 0; i < 11; i++) {
+      places[i] = fs.getStrategicPosition(i, VecPosition(0, 0), -2.0, false, 0.8,
+                                          static_cast<FormationT>(ft));
+      if (places[i].getMagnitude() < dRim && places[i].getMagnitude() > 0.01)
+        places[i] = places[i] * (dRim / places[i].getMagnitude());
+    }
+    for (int i = 1; i < 11; i++)
+      for (int j = i + 1; j < 11; j++)
+        EXPECT_GT(places[i].getDistanceTo(places[j]), dClear)
+            << "formation " << ft << ": numbers " << i + 1 << " and " << j + 1 << " at "
+            << places[i].str() << " and " << places[j].str();
+  }
+}
+
 // With the ball at the edge of our penalty area and further out in our third a field player's
 // place lies between the ball and the goal: inside the triangle that the ball and the two posts
 // span, not level with the ball, which is where a place held behind the ball ends up when its

@@ -12,22 +12,27 @@
 
 // ================================================================================ guard point
 
-TEST(PlayerGoleiroTest, GuardPointStaysOnTheBallsLineAndBetweenThePostsNearTheGoalLine) {
+TEST(PlayerGoleiroTest, GuardPointOnTheRectangleFarOutAndBetweenThePostsNearTheGoal) {
   struct Case {
     const char *strName;
     VecPosition posBall;
     VecPosition posGuard;
   };
   const Case cases[] = {
+      // Far out the rectangle: where the ball's line to the goal's centre crosses its front or
+      // its side.
       {"ball straight ahead", {-20, 0}, {-40.95, 0}},
       {"ball ahead, crossing the front", {-30, 10}, {-40.95, 10 * 11.55 / 22.5}},
-      // The line crosses the front beyond the side: the side y = 10.08, 7.35 m out.
       {"ball wide, crossing the side", {-30, 20}, {-52.5 + 10.08 * 22.5 / 20, 10.08}},
-      // Inside the rectangle: 2 m off the goal line, on the ball's line.
-      {"ball inside the rectangle", {-44, 2}, {-50.5, 2 * 2 / 8.5}},
-      // The line crosses the side at x = -49.98, deeper than -49: the near post, not (-49, -10.08).
-      {"ball wide near the goal line", {-45, -30}, {-52.5 + 6.51 * 7.5 / 30, -6.51}},
+      {"ball on the wing, crossing the side", {-30, 30}, {-52.5 + 10.08 * 22.5 / 30, 10.08}},
+      // Past the front the front comes back, faster than the ball, to 2 m off the goal line.
+      {"ball 2.05 m past the front", {-43, 0}, {-40.95 - 2.05 * 9.55 / 5, 0}},
+      {"ball 6 m past the front", {-47, 0}, {-50.5, 0}},
+      // In the penalty area, and from the by-line, between the posts.
+      {"ball in the area, wide", {-40, 18}, {-52.5 + 6.51 * 12.5 / 18, 6.51}},
+      {"ball on the by-line outside the area", {-50, 25}, {-52.5 + 6.51 * 2.5 / 25, 6.51}},
       {"ball beside the goal area", {-51, -21}, {-52, -6.51}},
+      // A metre on the goal's side of the ball, and never nearer the line than half a metre.
       {"ball just in front of the goal", {-51.5, 0.5}, {-52, 0.5 * (1 - 1 / std::hypot(1, 0.5))}},
       {"ball on the goal line, beyond the post", {-52.5, 15}, {-52, 6.51}},
   };
@@ -37,14 +42,33 @@ TEST(PlayerGoleiroTest, GuardPointStaysOnTheBallsLineAndBetweenThePostsNearTheGo
     EXPECT_NEAR(posGuard.getX(), c.posGuard.getX(), 1e-6);
     EXPECT_NEAR(posGuard.getY(), c.posGuard.getY(), 1e-6);
   }
-  // Wherever the ball is, the guard point within 3.5 m of the goal line lies between the posts.
-  for (double dX = -52.5; dX <= 0; dX += 0.5)
-    for (double dY = -34; dY <= 34; dY += 0.5) {
-      const VecPosition posGuard = Player::pontoDeGuarda(VecPosition(dX, dY));
-      if (posGuard.getX() < -49) {
-        EXPECT_LT(std::fabs(posGuard.getY()), 7.01) << dX << " " << dY;
+}
+
+// The point moves smoothly with the ball: for balls 5 cm apart it differs by little anywhere in
+// our half, across the front, the rectangle's corner, the penalty area's lines, the steep lines
+// near the by-line and the goal line, so that the keeper is never caught on his way between two
+// far points. With the ball in the penalty area it lies between the posts.
+TEST(PlayerGoleiroTest, GuardPointMovesLittleWithTheBallAndStaysBetweenThePostsInTheArea) {
+  const double dStep = 0.05;
+  double dWorst = 0;
+  VecPosition posWorst;
+  for (double dX = -54; dX <= 0; dX += 0.1) {
+    for (double dY = -34; dY <= 34; dY += 0.1) {
+      const VecPosition posBall(dX, dY);
+      const VecPosition posGuard = Player::pontoDeGuarda(posBall);
+      for (const VecPosition &vecStep : {VecPosition(dStep, 0), VecPosition(0, dStep)}) {
+        const double dJump = posGuard.getDistanceTo(Player::pontoDeGuarda(posBall + vecStep));
+        if (dJump > dWorst) {
+          dWorst = dJump;
+          posWorst = posBall;
+        }
+      }
+      if (dX < -36 && std::fabs(dY) < 20.16) {
+        ASSERT_LE(std::fabs(posGuard.getY()), 6.51 + 1e-9) << posBall.str();
       }
     }
+  }
+  EXPECT_LT(dWorst, 0.5) << "ball at " << posWorst.str();
 }
 
 // ============================================================================ playing the ball

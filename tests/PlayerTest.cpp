@@ -509,34 +509,49 @@ TEST(PlayerTest, AgentPlaysSynchronousCyclesAndEndsWhenTheServerFallsSilent) {
   EXPECT_NE(r.strOut.find("Jogador Finalizado 3\n"), std::string::npos) << r.strOut;
 }
 
-TEST(PlayerTest, TypedDashReachesTheServerInConsoleMode) {
-  UdpPeer server;
-  UdpPeer client;
-  ProcessResult r;
-  std::thread agent([&] {
-    // The console stays open for two seconds, then its input ends.
-    r = runCommand("sh -c \"(echo 'd 80'; sleep 2) | " +
-                   player("-m 1 -n 1 -h 127.0.0.1 -p " + std::to_string(server.port())) + "\"");
-  });
+// What is typed in a console mode goes out as typed: the rules the agent keeps for its own
+// decisions (no kick at a ball not surely in reach, here never seen) leave it alone.
+TEST(PlayerTest, TypedCommandsReachTheServerInConsoleMode) {
+  struct Case {
+    const char *strLine;
+    const char *strSent;
+  };
+  const Case cases[] = {
+      {"d 80", "(dash 80)"},
+      {"k 100 30", "(kick 100 30)"},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.strLine);
+    UdpPeer server;
+    UdpPeer client;
+    ProcessResult r;
+    std::thread agent([&] {
+      // The console stays open for two seconds, then its input ends.
+      r = runCommand("sh -c \"(echo '" + std::string(c.strLine) + "'; sleep 2) | " +
+                     player("-m 1 -n 1 -h 127.0.0.1 -p " + std::to_string(server.port())) + "\"");
+    });
 
-  std::string strInit;
-  int iAgentPort = answerInit(server, client, firstLine("server_param.txt"), &strInit);
-  std::string strDash;
-  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-  for (int iCycle = 1; iAgentPort != 0 && std::chrono::steady_clock::now() < deadline; iCycle++) {
-    // Each body sense arms the alarm that sends the cycle's commands.
-    client.sendTo(iAgentPort, senseBody(iCycle, 8000));
-    std::string data;
-    if (client.receive(&data, 100) && withoutNul(data) != "(clang (ver 8 8))") {
-      strDash = withoutNul(data);
-      break;
+    std::string strInit;
+    int iAgentPort = answerInit(server, client, firstLine("server_param.txt"), &strInit);
+    std::string strSent;
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    for (int iCycle = 1; iAgentPort != 0 && std::chrono::steady_clock::now() < deadline;
+         iCycle++) {
+      // Each body sense arms the alarm that sends the cycle's commands.
+      client.sendTo(iAgentPort, senseBody(iCycle, 8000));
+      std::string data;
+      if (client.receive(&data, 100) && withoutNul(data) != "(clang (ver 8 8))") {
+        strSent = withoutNul(data);
+        break;
+      }
     }
+    agent.join();
+    EXPECT_EQ(strSent, c.strSent);
+    EXPECT_EQ(r.iStatus, 0) << r.strErr;
+    EXPECT_EQ(r.strErr.find("runtime error"), std::string::npos) << r.strErr;
+    EXPECT_NE(r.strOut.find(std::string("after fgets: ") + c.strLine), std::string::npos)
+        << r.strOut;
   }
-  agent.join();
-  EXPECT_EQ(strDash, "(dash 80)");
-  EXPECT_EQ(r.iStatus, 0) << r.strErr;
-  EXPECT_EQ(r.strErr.find("runtime error"), std::string::npos) << r.strErr;
-  EXPECT_NE(r.strOut.find("after fgets: d 80"), std::string::npos) << r.strOut;
 }
 
 TEST(PlayerTest, AgentThatHearsNothingAfterRegisteringStillSendsItsCoachLanguageAndEnds) {
