@@ -165,6 +165,45 @@ TEST(PlayerChoicesTest, NoPassBackToOurGoalkeeper) {
   }
 }
 
+// The safe pass of our dead balls goes forward: only a team-mate ahead of the taker (further up
+// the field, however little) receives it, whatever comes first in the walk over the team (the
+// highest number first); a free team-mate level with or behind the taker does not, and with
+// nobody ahead the ball is cleared.
+TEST(PlayerChoicesTest, DeadBallSafePassGoesOnlyForward) {
+  struct Case {
+    const char *strName;
+    std::vector<Placed> mates;
+    ObjectT receiver;  // OBJECT_ILLEGAL: nobody, the ball is cleared
+  };
+  const VecPosition posAgent(-10, 0);
+  const Case cases[] = {
+      {"behind first in the walk, ahead later",
+       {{OBJECT_TEAMMATE_9, {-20, 5}}, {OBJECT_TEAMMATE_5, {0, 8}}}, OBJECT_TEAMMATE_5},
+      {"only one behind", {{OBJECT_TEAMMATE_9, {-20, 5}}}, OBJECT_ILLEGAL},
+      {"half a metre behind first, half a metre ahead later",
+       {{OBJECT_TEAMMATE_9, {-10.5, 12}}, {OBJECT_TEAMMATE_5, {-9.5, -12}}}, OBJECT_TEAMMATE_5},
+      {"level with the taker", {{OBJECT_TEAMMATE_9, {-10, 12}}}, OBJECT_ILLEGAL},
+      {"ahead first in the walk", {{OBJECT_TEAMMATE_9, {0, 8}}, {OBJECT_TEAMMATE_5, {-20, 5}}},
+       OBJECT_TEAMMATE_9},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.strName);
+    PlayerWorld w;
+    setUp(w, posAgent, c.mates);
+    const SoccerCommand soc = w.player->passe(posAgent);
+    ASSERT_EQ(soc.commandType, CMD_KICK);
+    const AngDeg angBall = directionAfter(w, soc);
+    for (const Placed &m : c.mates) {
+      const AngDeg angToMate = (m.pos - w.wm.getBallPos()).getDirection();
+      const AngDeg angOff = std::fabs(VecPosition::normalizeAngle(angBall - angToMate));
+      if (m.o == c.receiver)
+        EXPECT_LT(angOff, 3.0) << "not passed to " << m.pos;
+      else
+        EXPECT_GT(angOff, 10.0) << "passed to " << m.pos;
+    }
+  }
+}
+
 // The potential-field dribble pushes the ball away from every player near the agent, team-mates
 // numbered below the agent included (the agent itself comes first in the walk over the players
 // and has no confidence of its own to speak of).
