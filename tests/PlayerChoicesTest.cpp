@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "fuzzy/PassShotEngines.h"
 #include "fuzzy/PositioningEngines.h"
 #include "support/PlayerWorld.h"
 #include "support/ScenarioLines.h"
@@ -411,6 +412,39 @@ TEST(PlayerChoicesTest, ShotDecisionSaysYesAndNo) {
     EXPECT_EQ(soc.commandType == socShot.commandType && soc.dPower == socShot.dPower &&
                   soc.dAngle == socShot.dAngle,
               c.bShoot);
+  }
+}
+
+// The shot decision's limit: a rating above 8 shoots, one at 8 or below does not. Around 22 m
+// from the goal a few centimetres move the rating across it (the direction to the goal counts
+// as well): places rated a twentieth above and below the limit.
+TEST(PlayerChoicesTest, ShotDecisionAtItsLimit) {
+  struct Case {
+    double dDist;  // to the goal's centre
+    AngDeg angGoal;  // the direction from the agent to the goal
+    bool bShoot;
+  };
+  const Case cases[] = {
+      {22.40, 0, true},     // rated 8.05
+      {22.55, 0, false},    // 7.96
+      {22.00, -60, true},   // 8.05
+      {22.10, -60, false},  // 7.96
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(testing::Message() << c.dDist << " m, goal at " << c.angGoal << " degrees");
+    const VecPosition posAgent =
+        VecPosition(52.5, 0) - VecPosition::getVecPositionFromPolar(c.dDist, c.angGoal);
+    PlayerWorld w;
+    w.agent(posAgent, c.angGoal);
+    w.ball(posAgent + VecPosition::getVecPositionFromPolar(0.5, c.angGoal));
+    w.settle();
+    // The case lies just beside the limit, on the side it is meant to.
+    double dRating = 0;
+    fuzzy::decisaochuteInferenceEngine(w.wm.getRelAngleOpponentGoal(),
+                                       w.wm.getRelDistanceOpponentGoal(), 0, &dRating);
+    ASSERT_NEAR(dRating, 8.0, 0.1);
+    ASSERT_EQ(dRating > 8.0, c.bShoot) << dRating;
+    EXPECT_EQ(w.player->isChute(posAgent, VecPosition(52.5, 0)), c.bShoot) << dRating;
   }
 }
 
