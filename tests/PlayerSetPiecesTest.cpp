@@ -390,6 +390,50 @@ TEST(PlayerSetPiecesTest, GoalKickPassesForwardOrClears) {
   }
 }
 
+// ============================================================================ the restart's kick
+
+// The taker's one kick at our restart leaves the ball beyond his own reach, with room for the
+// kick's noise (a tenth of a metre at the least): a ball still in reach, or on its edge, would
+// be his again, and a second touch is a free-kick fault. A pass too soft for that goes faster
+// along its line. Each case's wanted speed alone would leave the ball just past the reach.
+TEST(PlayerSetPiecesTest, TheTakersKickLeavesTheBallBeyondHisReach) {
+  struct Case {
+    const char *strName;
+    PlayModeT pm;
+    int iNumber;
+    VecPosition posBallRel;  // from the taker, who faces +x (0 degrees)
+    AngDeg angPass;
+    double dSpeed;  // the pass's wanted speed
+    double dKickableMargin;
+  };
+  const Case cases[] = {
+      {"free kick, ball ahead", PM_FREE_KICK_LEFT, 9, {0.5, 0}, 0, 0.6, 0.7},
+      {"kick-in, ball ahead", PM_KICK_IN_LEFT, 9, {0.5, 0}, 0, 0.65, 0.7},
+      {"corner, ball beside", PM_CORNER_KICK_LEFT, 9, {0, 0.5}, 0, 0.7, 0.7},
+      {"goal kick, a soft pass", PM_GOAL_KICK_LEFT, 1, {0.5, 0}, 0, 0.3, 0.7},
+      {"kick-off, a pass sideways", PM_KICK_OFF_LEFT, 9, {0.6, 0}, 90, 0.5, 0.7},
+      // The reach of the largest player type: his own reach counts.
+      {"free kick, largest reach", PM_FREE_KICK_LEFT, 9, {0.5, 0}, 0, 0.76, 0.8},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.strName);
+    DecisionWorld w(c.iNumber, SIDE_LEFT, c.pm);
+    w.ss.setKickableMargin(c.dKickableMargin);
+    const VecPosition posAgent = c.pm == PM_KICK_OFF_LEFT ? VecPosition(-0.6, 0) : VecPosition(-10, 5);
+    w.placeAgent(posAgent, 0);
+    w.place(OBJECT_BALL, posAgent + c.posBallRel);
+    const SoccerCommand soc =
+        w.player->kickOnceFromDeadBall(VecPosition::getVecPositionFromPolar(c.dSpeed, c.angPass));
+    ASSERT_EQ(soc.commandType, CMD_KICK);
+    VecPosition posBall, velBall;
+    w.wm.predictBallInfoAfterCommand(soc, &posBall, &velBall);
+    const double dReach = w.ss.getMaximalKickDist();
+    EXPECT_GT(posBall.getDistanceTo(w.wm.predictAgentPosAfterCommand(soc)), dReach + 0.1);
+    // Along the pass's line, not merely anywhere out of reach.
+    EXPECT_NEAR(VecPosition::normalizeAngle(velBall.getDirection() - c.angPass), 0, 3.0);
+  }
+}
+
 // ================================================================================ dead-ball spot
 
 TEST(PlayerSetPiecesTest, DeadBallSpot) {
