@@ -620,6 +620,51 @@ TEST(PlayerSetPiecesTest, OurGoalKickLeavesTheArea) {
   EXPECT_TRUE(log.back().posBall.getX() > -36 || std::fabs(log.back().posBall.getY()) > 20.16);
 }
 
+namespace {
+
+// At our goal kick the keeper's first kick is a soft one across the area, which stays in it; then
+// he goes on as at any goal kick: to the ball, and the pass or clearance.
+SoccerCommand keeperShortGoalKick(ScenarioAgent &a) {
+  WorldModel &wm = *a.wm;
+  if (wm.isGoalKickUs() && !wm.isSetPieceTaken() && wm.isBallKickable())
+    return a.player->kickTo(VecPosition(-47, -3), 0.3);
+  return keeperGoalKick(a);
+}
+
+}  // namespace
+
+// A goal kick is over only once the ball has left the penalty area; a first kick that stays in
+// it takes nothing, and the keeper plays the ball again (no free-kick fault) until it leaves.
+TEST(PlayerSetPiecesTest, GoalKickThatStaysInTheAreaIsPlayedAgain) {
+  SimScenario sim("0 play_mode goal_kick_l\n0 ball -47 9.16\n0 player l 1 -47 9.66 0 0 -90\n"
+                  "0 player l 2 -30 12 0 0 180\n");
+  ASSERT_TRUE(sim.ok());
+  sim.addAgent(1).setSkill(keeperShortGoalKick);
+  sim.addAgent(7).setSkill(standStill);
+  // Well before the referee drops a ball that lies too long (100 cycles).
+  sim.run(80, [](const LogCycle &c) { return c.strMode != "goal_kick_l"; });
+  const std::vector<LogCycle> &log = sim.finish();
+  ASSERT_FALSE(log.empty());
+  const auto inArea = [](VecPosition pos) {
+    return pos.getX() < -36 && std::fabs(pos.getY()) < 20.16;
+  };
+  int iKicks = 0;
+  for (const LogCycle &c : log) {
+    const LogPlayer *keeper = c.player('l', 1);
+    ASSERT_NE(keeper, nullptr);
+    EXPECT_EQ(c.strMode.rfind("free_kick_fault", 0), std::string::npos) << c.iCycle;
+    if (keeper->count("kick") == 0 || keeper->pos.getDistanceTo(c.posBall) > 1.2) continue;
+    // The second kick: the first one left the ball in the area and the goal kick still on.
+    if (++iKicks == 2) {
+      EXPECT_TRUE(inArea(c.posBall)) << c.posBall;
+      EXPECT_EQ(c.strMode, "goal_kick_l");
+    }
+  }
+  EXPECT_GE(iKicks, 2) << "the keeper did not play the ball again";
+  EXPECT_EQ(log.back().strMode, "play_on");
+  EXPECT_FALSE(inArea(log.back().posBall)) << log.back().posBall;
+}
+
 // Whole shoot-outs between two teams of eleven agents, played as a user plays them (match.sh,
 // noise on, the real server's 42.5 m mark with several touches allowed, a few seeds): every kick
 // is taken by the shirt number whose turn it is (11 down to the goalkeeper, then 11 again), goals
