@@ -203,6 +203,43 @@ TEST(BasicPlayerPassTest, DribbleKicksAlongTheBodyAndStaysOffTheLines) {
   EXPECT_TRUE(w.player->dribble(0, DRIBBLE_ILLEGAL).isIllegal());
 }
 
+// Each dribble kind pushes the ball its own length ahead of the agent, along the body: the ball
+// slows to a touch's end speed (half a metre a cycle) that far ahead, and a fast dribble goes
+// twice as far as the others. The touch is timed in whole cycles, which moves that point by up
+// to half a cycle's roll (some 0.4 m at the short lengths, 0.8 m at the long one): the short
+// kinds, a metre apart, still stay apart.
+TEST(BasicPlayerPassTest, DribblePushesTheBallByItsKindsLength) {
+  struct Case {
+    DribbleT type;
+    AngDeg angBody;
+    double dLength;  // from the agent to where the ball has slowed to 0.5 m a cycle
+    double dTolerance;
+  };
+  const Case cases[] = {
+      {DRIBBLE_WITHBALL, 0, 4.0, 0.45},
+      {DRIBBLE_SLOW, 0, 5.0, 0.45},
+      {DRIBBLE_FAST, 0, 10.0, 0.8},
+      {DRIBBLE_SLOW, 135, 5.0, 0.45},  // the length runs along the body, whichever way it faces
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(testing::Message() << "kind " << c.type << ", body " << c.angBody);
+    PlayerWorld w;
+    const VecPosition posAgent(0, 0);
+    ballAtFeet(w, posAgent, c.angBody);
+    w.settle();
+    const SoccerCommand soc = w.player->dribble(c.angBody, c.type);
+    ASSERT_EQ(soc.commandType, CMD_KICK);
+    VecPosition pos, vel;
+    w.wm.predictBallInfoAfterCommand(soc, &pos, &vel);
+    EXPECT_NEAR(VecPosition::normalizeAngle(vel.getDirection() - c.angBody), 0, 2.0);
+    // Rolling on, the ball covers its speed less the speed it is left with, over 1 - ball_decay.
+    const double dRoll = (vel.getMagnitude() - 0.5) / (1 - w.world.ss.getBallDecay());
+    const VecPosition posSlow = pos + VecPosition::getVecPositionFromPolar(dRoll, vel.getDirection());
+    EXPECT_NEAR(posSlow.getDistanceTo(posAgent), c.dLength, c.dTolerance)
+        << "speed after the kick " << vel.getMagnitude();
+  }
+}
+
 // Passes: a direct pass of an illegal kind does nothing; a leading pass with no direction goes
 // to the team-mate himself; one with a direction goes ahead of him that way.
 TEST(BasicPlayerPassTest, DirectAndLeadingPasses) {

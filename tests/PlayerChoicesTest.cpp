@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "fuzzy/PassShotEngines.h"
 #include "fuzzy/PositioningEngines.h"
 #include "support/PlayerWorld.h"
 #include "support/ScenarioLines.h"
@@ -161,6 +162,45 @@ TEST(PlayerChoicesTest, NoPassBackToOurGoalkeeper) {
       EXPECT_NEAR(angBall, angToMate, 3.0);
     } else {
       EXPECT_GT(std::fabs(VecPosition::normalizeAngle(angBall - angToMate)), 30.0) << angBall;
+    }
+  }
+}
+
+// The safe pass of our dead balls goes forward: only a team-mate ahead of the taker (further up
+// the field, however little) receives it, whatever comes first in the walk over the team (the
+// highest number first); a free team-mate level with or behind the taker does not, and with
+// nobody ahead the ball is cleared.
+TEST(PlayerChoicesTest, DeadBallSafePassGoesOnlyForward) {
+  struct Case {
+    const char *strName;
+    std::vector<Placed> mates;
+    ObjectT receiver;  // OBJECT_ILLEGAL: nobody, the ball is cleared
+  };
+  const VecPosition posAgent(-10, 0);
+  const Case cases[] = {
+      {"behind first in the walk, ahead later",
+       {{OBJECT_TEAMMATE_9, {-20, 5}}, {OBJECT_TEAMMATE_5, {0, 8}}}, OBJECT_TEAMMATE_5},
+      {"only one behind", {{OBJECT_TEAMMATE_9, {-20, 5}}}, OBJECT_ILLEGAL},
+      {"half a metre behind first, half a metre ahead later",
+       {{OBJECT_TEAMMATE_9, {-10.5, 12}}, {OBJECT_TEAMMATE_5, {-9.5, -12}}}, OBJECT_TEAMMATE_5},
+      {"level with the taker", {{OBJECT_TEAMMATE_9, {-10, 12}}}, OBJECT_ILLEGAL},
+      {"ahead first in the walk", {{OBJECT_TEAMMATE_9, {0, 8}}, {OBJECT_TEAMMATE_5, {-20, 5}}},
+       OBJECT_TEAMMATE_9},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.strName);
+    PlayerWorld w;
+    setUp(w, posAgent, c.mates);
+    const SoccerCommand soc = w.player->passe(posAgent);
+    ASSERT_EQ(soc.commandType, CMD_KICK);
+    const AngDeg angBall = directionAfter(w, soc);
+    for (const Placed &m : c.mates) {
+      const AngDeg angToMate = (m.pos - w.wm.getBallPos()).getDirection();
+      const AngDeg angOff = std::fabs(VecPosition::normalizeAngle(angBall - angToMate));
+      if (m.o == c.receiver)
+        EXPECT_LT(angOff, 3.0) << "not passed to " << m.pos;
+      else
+        EXPECT_GT(angOff, 10.0) << "passed to " << m.pos;
     }
   }
 }
@@ -372,6 +412,39 @@ TEST(PlayerChoicesTest, ShotDecisionSaysYesAndNo) {
     EXPECT_EQ(soc.commandType == socShot.commandType && soc.dPower == socShot.dPower &&
                   soc.dAngle == socShot.dAngle,
               c.bShoot);
+  }
+}
+
+// The shot decision's limit: a rating above 8 shoots, one at 8 or below does not. Around 22 m
+// from the goal a few centimetres move the rating across it (the direction to the goal counts
+// as well): places rated a twentieth above and below the limit.
+TEST(PlayerChoicesTest, ShotDecisionAtItsLimit) {
+  struct Case {
+    double dDist;  // to the goal's centre
+    AngDeg angGoal;  // the direction from the agent to the goal
+    bool bShoot;
+  };
+  const Case cases[] = {
+      {22.40, 0, true},     // rated 8.05
+      {22.55, 0, false},    // 7.96
+      {22.00, -60, true},   // 8.05
+      {22.10, -60, false},  // 7.96
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(testing::Message() << c.dDist << " m, goal at " << c.angGoal << " degrees");
+    const VecPosition posAgent =
+        VecPosition(52.5, 0) - VecPosition::getVecPositionFromPolar(c.dDist, c.angGoal);
+    PlayerWorld w;
+    w.agent(posAgent, c.angGoal);
+    w.ball(posAgent + VecPosition::getVecPositionFromPolar(0.5, c.angGoal));
+    w.settle();
+    // The case lies just beside the limit, on the side it is meant to.
+    double dRating = 0;
+    fuzzy::decisaochuteInferenceEngine(w.wm.getRelAngleOpponentGoal(),
+                                       w.wm.getRelDistanceOpponentGoal(), 0, &dRating);
+    ASSERT_NEAR(dRating, 8.0, 0.1);
+    ASSERT_EQ(dRating > 8.0, c.bShoot) << dRating;
+    EXPECT_EQ(w.player->isChute(posAgent, VecPosition(52.5, 0)), c.bShoot) << dRating;
   }
 }
 

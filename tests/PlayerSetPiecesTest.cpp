@@ -390,6 +390,50 @@ TEST(PlayerSetPiecesTest, GoalKickPassesForwardOrClears) {
   }
 }
 
+// ============================================================================ the restart's kick
+
+// The taker's one kick at our restart leaves the ball beyond his own reach, with room for the
+// kick's noise (a tenth of a metre at the least): a ball still in reach, or on its edge, would
+// be his again, and a second touch is a free-kick fault. A pass too soft for that goes faster
+// along its line. Each case's wanted speed alone would leave the ball just past the reach.
+TEST(PlayerSetPiecesTest, TheTakersKickLeavesTheBallBeyondHisReach) {
+  struct Case {
+    const char *strName;
+    PlayModeT pm;
+    int iNumber;
+    VecPosition posBallRel;  // from the taker, who faces +x (0 degrees)
+    AngDeg angPass;
+    double dSpeed;  // the pass's wanted speed
+    double dKickableMargin;
+  };
+  const Case cases[] = {
+      {"free kick, ball ahead", PM_FREE_KICK_LEFT, 9, {0.5, 0}, 0, 0.6, 0.7},
+      {"kick-in, ball ahead", PM_KICK_IN_LEFT, 9, {0.5, 0}, 0, 0.65, 0.7},
+      {"corner, ball beside", PM_CORNER_KICK_LEFT, 9, {0, 0.5}, 0, 0.7, 0.7},
+      {"goal kick, a soft pass", PM_GOAL_KICK_LEFT, 1, {0.5, 0}, 0, 0.3, 0.7},
+      {"kick-off, a pass sideways", PM_KICK_OFF_LEFT, 9, {0.6, 0}, 90, 0.5, 0.7},
+      // The reach of the largest player type: his own reach counts.
+      {"free kick, largest reach", PM_FREE_KICK_LEFT, 9, {0.5, 0}, 0, 0.76, 0.8},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.strName);
+    DecisionWorld w(c.iNumber, SIDE_LEFT, c.pm);
+    w.ss.setKickableMargin(c.dKickableMargin);
+    const VecPosition posAgent = c.pm == PM_KICK_OFF_LEFT ? VecPosition(-0.6, 0) : VecPosition(-10, 5);
+    w.placeAgent(posAgent, 0);
+    w.place(OBJECT_BALL, posAgent + c.posBallRel);
+    const SoccerCommand soc =
+        w.player->kickOnceFromDeadBall(VecPosition::getVecPositionFromPolar(c.dSpeed, c.angPass));
+    ASSERT_EQ(soc.commandType, CMD_KICK);
+    VecPosition posBall, velBall;
+    w.wm.predictBallInfoAfterCommand(soc, &posBall, &velBall);
+    const double dReach = w.ss.getMaximalKickDist();
+    EXPECT_GT(posBall.getDistanceTo(w.wm.predictAgentPosAfterCommand(soc)), dReach + 0.1);
+    // Along the pass's line, not merely anywhere out of reach.
+    EXPECT_NEAR(VecPosition::normalizeAngle(velBall.getDirection() - c.angPass), 0, 3.0);
+  }
+}
+
 // ================================================================================ dead-ball spot
 
 TEST(PlayerSetPiecesTest, DeadBallSpot) {
@@ -574,6 +618,51 @@ TEST(PlayerSetPiecesTest, OurGoalKickLeavesTheArea) {
   // The goal kick ends in play_on only once the ball has left the penalty area.
   EXPECT_EQ(log.back().strMode, "play_on");
   EXPECT_TRUE(log.back().posBall.getX() > -36 || std::fabs(log.back().posBall.getY()) > 20.16);
+}
+
+namespace {
+
+// At our goal kick the keeper's first kick is a soft one across the area, which stays in it; then
+// he goes on as at any goal kick: to the ball, and the pass or clearance.
+SoccerCommand keeperShortGoalKick(ScenarioAgent &a) {
+  WorldModel &wm = *a.wm;
+  if (wm.isGoalKickUs() && !wm.isSetPieceTaken() && wm.isBallKickable())
+    return a.player->kickTo(VecPosition(-47, -3), 0.3);
+  return keeperGoalKick(a);
+}
+
+}  // namespace
+
+// A goal kick is over only once the ball has left the penalty area; a first kick that stays in
+// it takes nothing, and the keeper plays the ball again (no free-kick fault) until it leaves.
+TEST(PlayerSetPiecesTest, GoalKickThatStaysInTheAreaIsPlayedAgain) {
+  SimScenario sim("0 play_mode goal_kick_l\n0 ball -47 9.16\n0 player l 1 -47 9.66 0 0 -90\n"
+                  "0 player l 2 -30 12 0 0 180\n");
+  ASSERT_TRUE(sim.ok());
+  sim.addAgent(1).setSkill(keeperShortGoalKick);
+  sim.addAgent(7).setSkill(standStill);
+  // Well before the referee drops a ball that lies too long (100 cycles).
+  sim.run(80, [](const LogCycle &c) { return c.strMode != "goal_kick_l"; });
+  const std::vector<LogCycle> &log = sim.finish();
+  ASSERT_FALSE(log.empty());
+  const auto inArea = [](VecPosition pos) {
+    return pos.getX() < -36 && std::fabs(pos.getY()) < 20.16;
+  };
+  int iKicks = 0;
+  for (const LogCycle &c : log) {
+    const LogPlayer *keeper = c.player('l', 1);
+    ASSERT_NE(keeper, nullptr);
+    EXPECT_EQ(c.strMode.rfind("free_kick_fault", 0), std::string::npos) << c.iCycle;
+    if (keeper->count("kick") == 0 || keeper->pos.getDistanceTo(c.posBall) > 1.2) continue;
+    // The second kick: the first one left the ball in the area and the goal kick still on.
+    if (++iKicks == 2) {
+      EXPECT_TRUE(inArea(c.posBall)) << c.posBall;
+      EXPECT_EQ(c.strMode, "goal_kick_l");
+    }
+  }
+  EXPECT_GE(iKicks, 2) << "the keeper did not play the ball again";
+  EXPECT_EQ(log.back().strMode, "play_on");
+  EXPECT_FALSE(inArea(log.back().posBall)) << log.back().posBall;
 }
 
 // Whole shoot-outs between two teams of eleven agents, played as a user plays them (match.sh,
