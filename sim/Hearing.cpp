@@ -1,5 +1,6 @@
 #include "Hearing.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "Format.h"
@@ -46,6 +47,10 @@ void Hearing::deliver(const std::function<void(int, const std::string &)> &send)
     }
     m_self[i].clear();
     std::vector<Heard> &heard = m_heard[i];
+    // In the speakers' order, not the order their says arrived in: the draw below then picks
+    // the same message whenever the same players spoke.
+    std::stable_sort(heard.begin(), heard.end(),
+                     [](const Heard &a, const Heard &b) { return a.speaker < b.speaker; });
     while (!heard.empty()) {
       // The attention target's message first, otherwise any one at random.
       std::size_t pick = heard.size();

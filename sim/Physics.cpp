@@ -60,7 +60,7 @@ void Physics::applyDash(Player &p) {
 
 void Physics::turn(Player &p, double moment) {
   double m = clampTo(moment, m_s.minMoment, m_s.maxMoment);
-  double noise = 1.0 + m_rng.noiseUniform(-m_s.playerRand, m_s.playerRand);
+  double noise = 1.0 + (m_rng.noise() ? p.rng.uniform(-m_s.playerRand, m_s.playerRand) : 0.0);
   double actual = noise * m / (1.0 + p.type.inertiaMoment * p.vel.length());
   // From the effective direction: before the first step it can differ from the pending one.
   p.dBodyPending = normalizeDeg(p.dBody + actual);
@@ -91,7 +91,7 @@ bool Physics::kick(Player &p, double power, double dir) {
     double posRate = 0.5 + 0.25 * (dirDiff / 180.0 + distBall / margin);
     double speedRate = 0.5 + 0.5 * ball.vel.length() / (m_s.ballSpeedMax * m_s.ballDecay);
     double maxRand = p.type.kickRand * (std::fabs(P) / m_s.maxPower) * (posRate + speedRate);
-    accel += Vec2::polar(m_rng.uniform(0.0, std::max(maxRand, 1e-12)), m_rng.uniform(-180.0, 180.0));
+    accel += Vec2::polar(p.rng.uniform(0.0, std::max(maxRand, 1e-12)), p.rng.uniform(-180.0, 180.0));
   }
   ball.accel += accel;
   ball.iHolder = -1;
@@ -109,7 +109,7 @@ bool Physics::catchBall(Player &p, double dir) {
   // The ball in a frame whose +x runs along the catch direction.
   Vec2 rel = (ball.pos - p.pos).rotatedBy(-catchDir);
   if (rel.x < 0.0 || rel.x > m_s.catchableAreaL || std::fabs(rel.y) > m_s.catchableAreaW / 2.0) return false;
-  if (!m_rng.chance(m_s.catchProbability)) {
+  if (!p.rng.chance(m_s.catchProbability)) {
     // Punched: the velocity along the catch direction is reversed.
     Vec2 v = ball.vel.rotatedBy(-catchDir);
     v.x = -v.x;
@@ -139,7 +139,7 @@ void Physics::tackle(Player &p, double power, bool foul) {
   if (reach <= 0.0 || m_s.tackleWidth <= 0.0) return;
   const double exponent = foul ? m_s.foulExponent : m_s.tackleExponent;
   double fail = std::pow(std::fabs(rel.x) / reach, exponent) + std::pow(std::fabs(rel.y) / m_s.tackleWidth, exponent);
-  if (fail >= 1.0 || !m_rng.chance(1.0 - fail)) return;
+  if (fail >= 1.0 || !p.rng.chance(1.0 - fail)) return;
   if (ballLocked(m_world.playMode)) return;
   double P = clampTo(power, -Settings::kMaxBackTacklePower, Settings::kMaxTacklePower);
   double ballDir = std::fabs(normalizeDeg(rel.dirDeg()));
@@ -150,7 +150,7 @@ void Physics::tackle(Player &p, double power, bool foul) {
     double speedRate = 0.5 + 0.5 * ball.vel.length() / (m_s.ballSpeedMax * m_s.ballDecay);
     double maxRand = p.type.kickRand * Settings::kTackleRandFactor * (std::fabs(P) / Settings::kMaxTacklePower) *
                      (posRate + speedRate);
-    accel += Vec2::polar(m_rng.uniform(0.0, std::max(maxRand, 1e-12)), m_rng.uniform(-180.0, 180.0));
+    accel += Vec2::polar(p.rng.uniform(0.0, std::max(maxRand, 1e-12)), p.rng.uniform(-180.0, 180.0));
   }
   ball.accel += accel;
   ball.iHolder = -1;

@@ -2,7 +2,8 @@
 #include <cstdint>
 #include <random>
 
-// The simulator's single source of chance. With noise off, every noise draw is zero but the
+// The simulator's sources of chance: one for the run, and one per player for what its own
+// commands draw (Player::rng). With noise off, every noise draw is zero but the
 // draws that decide outcomes (catch and tackle success, identity loss) still happen, so a
 // noise-free run stays a faithful run with the motion noise removed.
 class Rng {

@@ -112,6 +112,7 @@ bool Server::open() {
   // so that the player types and the chance outcomes are the same every time.
   std::uint32_t seed = m_options.bSeed ? m_options.seed : (m_options.bNoNoise ? 1u : std::random_device{}());
   m_rng.seed(seed);
+  m_seed = seed;
   m_link.configure(m_options.dDrop, m_options.iDelayMs, seed);
   m_traffic.setStepMs(m_settings.simulatorStep);
   m_rng.setNoise(!m_options.bNoNoise);
@@ -221,7 +222,6 @@ void Server::scheduleTick() {
 
 void Server::doStep() {
   if (m_bMatchOver) return;
-  runDeferredCommands();
   m_traffic.step(m_world, m_settings.synchMode, std::chrono::steady_clock::now());
   m_gameLog.writeCycle(m_world);
   m_physics.step();
@@ -327,7 +327,6 @@ void Server::thinkAndWait() {
   for (const Player &p : m_world.players) registered = registered || p.bUsed;
   if (!anyone && registered) return;
   serveUntil(clock::now() + std::chrono::milliseconds(m_options.synchTimeoutMs), true);
-  runDeferredCommands();
   // Like the real server, give up on a match whose players stopped answering; a field with
   // nobody on it is still waiting for its players, not abandoned.
   if (anyone && !allDone() && m_world.time > 0) {
@@ -526,6 +525,7 @@ void Server::connectPlayer(const InitRequest &req, const sockaddr_in &from) {
   m_world.teamName[side] = req.team;
   Player &p = m_world.players[idx];
   p = Player();
+  p.rng.seed(m_seed + 7919u * static_cast<std::uint32_t>(idx + 1));
   m_link.forget(idx);
   m_traffic.reset(idx);
   p.iSide = side;
@@ -705,30 +705,6 @@ void Server::disconnect(int idx) {
 // ---- commands -------------------------------------------------------------------------------
 
 void Server::handleCommands(int idx, const char *data, std::size_t len) {
-  if (m_settings.synchMode) {
-    // The commands of a think wait are carried out when it ends, player by player in a fixed
-    // order, not as they happen to arrive: the order decides which noise each kick draws and
-    // which of two touches counts last, and a seeded match is then played the same way again.
-    // Only the (done) counts at once, as it ends the wait.
-    Player &p = m_world.players[idx];
-    m_doneCheck.clear();
-    parseCommands(data, len, &m_doneCheck);
-    if (p.bConnected && hasDone(m_doneCheck)) p.bDone = true;
-    m_deferred.emplace_back(idx, std::string(data, len));
-    return;
-  }
-  executeCommands(idx, data, len);
-}
-
-void Server::runDeferredCommands() {
-  std::vector<std::pair<int, std::string>> batch;
-  batch.swap(m_deferred);
-  std::stable_sort(batch.begin(), batch.end(),
-                   [](const auto &a, const auto &b) { return a.first < b.first; });
-  for (const auto &d : batch) executeCommands(d.first, d.second.data(), d.second.size());
-}
-
-void Server::executeCommands(int idx, const char *data, std::size_t len) {
   Player &p = m_world.players[idx];
   if (!p.bConnected) return;
   if (p.iVersion >= 8 && (len == 0 || data[len - 1] != '\0')) sendTo(idx, "(warning message_not_null_terminated)");

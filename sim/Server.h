@@ -79,9 +79,6 @@ class Server {
   void connectPlayer(const InitRequest &req, const sockaddr_in &from);
   void reconnectPlayer(const InitRequest &req, const sockaddr_in &from);
   void handleCommands(int idx, const char *data, std::size_t len);
-  void executeCommands(int idx, const char *data, std::size_t len);
-  // Carries out the commands held back in synchronous mode, player by player.
-  void runDeferredCommands();
   // With --full-teams-first: whether the synchronous clock still waits for players.
   bool holdsForTeams() const;
   void disconnect(int idx);
@@ -152,9 +149,7 @@ class Server {
   std::vector<char> m_recv;      // receive buffer
   std::vector<Command> m_cmds;
   std::vector<Command> m_peek;   // commands of a datagram read before the link decides its fate
-  std::vector<Command> m_doneCheck;
-  // Synchronous mode: datagrams read in a think wait, carried out when it ends.
-  std::vector<std::pair<int, std::string>> m_deferred;
+  std::uint32_t m_seed = 1;      // of the whole run; each player's stream is drawn from it
   bool m_bRegistered = false;    // somebody has registered
   std::chrono::steady_clock::time_point m_firstRegistration;
   std::vector<std::string> m_replies;

@@ -68,18 +68,18 @@ void Player::mainLoop() {
       timeAction.restartTime();
       SoccerCommand soc;
       bool bRoleDecision = false;
-      bool bOwnDecision = false;  // the agent's, not the console's
-      runConsoleLines();
+      // A command typed on the console this pass, not a skill's step.
+      bool bTyped = runConsoleLines();
       if (stepRunningSkill(&soc)) {
+        bTyped = false;
         ACT->putCommandInQueue(soc);
       } else if (WM->isPenaltyUs() || WM->isPenaltyThem()) {
-        bOwnDecision = true;
         performPenalty();
       } else if (WM->getPlayMode() == PM_FROZEN) {
         soc = turnBodyToObject(OBJECT_BALL);
         ACT->putCommandInQueue(soc);
       } else if (!m_bConsoleMode) {
-        bRoleDecision = bOwnDecision = true;
+        bRoleDecision = true;
         soc = decideForRole();
         faceBallBeyondNeckReach();
         if (shallISaySomething(soc)) {
@@ -95,7 +95,7 @@ void Player::mainLoop() {
       }
       // The console sends what is typed: a kick at a ball out of reach is the user's choice, and
       // the server ignores it.
-      if (bOwnDecision) guardKick();
+      if (!bTyped) guardKick();
       lookAtPlayerWithoutName();
       giveWayToTeammates();
       if (bRoleDecision) stepAwayFromTeammates();
@@ -448,16 +448,18 @@ bool Player::stepRunningSkill(SoccerCommand *soc) {
   return true;
 }
 
-void Player::runConsoleLines() {
+bool Player::runConsoleLines() {
+  bool bRan = false;
   for (;;) {
     std::string strLine;
     {
       std::lock_guard<std::mutex> lock(m_mutexConsole);
-      if (m_consoleLines.empty()) return;
+      if (m_consoleLines.empty()) return bRan;
       strLine = std::move(m_consoleLines.front());
       m_consoleLines.pop_front();
     }
     executeStringCommand(strLine.data());
+    bRan = true;
   }
 }
 

@@ -189,7 +189,7 @@ class Player : public BasicPlayer {
   // A kick in the queue that the rules or the situation forbid is taken out: in a stoppage, by
   // the taker of our restart before anybody else has played the ball, and at a ball not known
   // to be in reach. A kick that takes our restart marks the agent as its taker. For the agent's
-  // own decisions only: a command typed on the console goes out as typed.
+  // own decisions and skills only: a command typed on the console goes out as typed.
   void guardKick();
   // A field player whose decision leaves him standing (no body command) with the ball beyond his
   // neck's reach turns his body to it: the neck alone would keep the ball out of his view.
@@ -213,8 +213,9 @@ class Player : public BasicPlayer {
   // Starts a console skill: its first step runs now (its command is queued at once), the next
   // ones in the following cycles of the main loop.
   void startConsoleSkill(RunningSkill skill);
-  // Runs the lines that the console handed over since the last pass, in order.
-  void runConsoleLines();
+  // Runs the lines that the console handed over since the last pass, in order; true when it
+  // ran any.
+  bool runConsoleLines();
   // One step of the running skill, unless it has already made this cycle's step. False when no
   // skill is running.
   bool stepRunningSkill(SoccerCommand *soc);

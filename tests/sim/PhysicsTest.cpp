@@ -181,12 +181,13 @@ TEST(PhysicsTest, OneBodyCommandPerCycle) {
 TEST(PhysicsTest, TackleFreezesBodyCommandsForNineCycles) {
   SimCore sim;
   Player &p = sim.add(0, 1, 0, 0, 0);
-  sim.world.ball.pos = Vec2(1.0, 0);
+  sim.world.ball.pos = Vec2(0.5, 0);
   sim.run(p, "(tackle 100)");
   EXPECT_EQ(p.cTackle, 1);
   sim.physics.step();
   EXPECT_EQ(p.iTackleCycles, 9);
-  EXPECT_GT(sim.world.ball.vel.length(), 0.0) << "a ball 1 m straight ahead is tackled for sure";
+  // Fails with chance (0.5 / tackle_dist 2)^6, 1 in 4096: the player's own draw succeeds.
+  EXPECT_GT(sim.world.ball.vel.length(), 0.0) << "a ball 0.5 m straight ahead is tackled";
   for (int i = 0; i < 9; ++i) {
     sim.run(p, "(turn 30)");
     sim.physics.step();
