@@ -125,7 +125,8 @@ for script in sorted(glob.glob(os.path.join(root, "scripts", "*.sh")) +
     interpreter = "python3" if script.endswith(".py") else "bash"
     status, out, _ = run([interpreter, script, "--help"])
     if status != 0 or not out.strip():
-        fault("%s --help ended with status %s%s" % (name, status, "" if out.strip() else " and no text"))
+        fault("%s --help ended with status %s%s" %
+              (name, status, "" if out.strip() else " and no text"))
         continue
     if script.endswith(".sh"):
         for opt in sorted(options_accepted(source)):
@@ -149,7 +150,9 @@ if bdir:
             fault("%s %s ended with status %s%s" % (name, " ".join(args), status,
                                                   "" if out.strip() else " and printed no usage"))
 
-checked = "%d pages, the scripts' help" % len(pages) + (", the programs of %s" % bdir if bdir else "")
+checked = "%d pages, the scripts' help" % len(pages)
+if bdir:
+    checked += ", the programs of %s" % bdir
 if faults:
     print("docs_check: %d fault(s) in %s" % (len(faults), checked))
     sys.exit(1)

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# The live page in a real browser: scripts/match.sh --live --synch plays a synchronous match and prints
-# the page's address; headless Chromium opens it while the match runs and must see the cycle
+# The live page in a real browser: scripts/match.sh --live --synch plays a synchronous match and
+# prints the page's address; headless Chromium opens it while the match runs and must see the cycle
 # advance and, after a goal scored through the simulator's control port, the score change.
 #
 #   live_browser.sh SIM PLAYER REPLAY
