@@ -55,6 +55,9 @@ def place(formation, i, bx, by, max_x):
 
 
 def main():
+    if len(sys.argv) == 2 and sys.argv[1] in ('-h', '--help'):
+        print(__doc__.strip())
+        return
     if len(sys.argv) < 4 or sys.argv[2] not in ('l', 'r'):
         sys.exit(__doc__)
     log, side, files = sys.argv[1], sys.argv[2], sys.argv[3:]

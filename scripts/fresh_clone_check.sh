@@ -7,13 +7,18 @@
 # everything and runs every test.
 #
 #   scripts/fresh_clone_check.sh [--all]
+#
+#   --all        build everything in the clone and run every test there
+#   -h, --help   this text
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+usage() { sed -n '2,/^[^#]/{/^#/p}' "${BASH_SOURCE[0]}" | sed 's/^# \{0,1\}//'; }
 all=0
 case "${1:-}" in
   "") ;;
   --all) all=1 ;;
-  *) echo "usage: fresh_clone_check.sh [--all]" >&2; exit 2 ;;
+  -h | --help) usage; exit 0 ;;
+  *) usage >&2; exit 2 ;;
 esac
 bash "$root/scripts/install_deps.sh"
 

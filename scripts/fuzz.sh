@@ -6,8 +6,18 @@
 # Long mode: FUZZ_SECONDS=N runs every target for N seconds and, should that not be enough, on
 # until it has tried FUZZ_MIN_RUNS inputs (default one million).
 # Each target's line gives the inputs tried and the findings (crash, leak, timeout files).
+#
+#   scripts/fuzz.sh                     every target for 20 seconds
+#   FUZZ_SECONDS=N scripts/fuzz.sh      every target for N seconds and at least FUZZ_MIN_RUNS inputs
+#   FUZZ_SEED=S                         the seed of the runs (default 1)
+#   -h, --help                          this text
 set -euo pipefail
 cd "$(dirname "$0")/.."
+case "${1:-}" in
+  "") ;;
+  -h | --help) sed -n '2,/^[^#]/{/^#/p}' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+  *) echo "usage: fuzz.sh (see fuzz.sh --help)" >&2; exit 2 ;;
+esac
 if [ -n "${FUZZ_SECONDS:-}" ]; then
   seconds="$FUZZ_SECONDS"
   min_runs="${FUZZ_MIN_RUNS:-1000000}"

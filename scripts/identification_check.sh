@@ -14,6 +14,7 @@
 #   --out DIR      folder for the game log, the agents' logs and the report
 #                  (default logs/identification/<date-time>)
 #   --no-build     use build/release as it is
+#   -h, --help     this text
 #
 # The walking run: all 22 players walk round circles in the middle of the field, the teams
 # mingling, body along the way, set by a simulator scenario; the agents themselves stand and look
@@ -46,7 +47,7 @@ while [ $# -gt 0 ]; do
       ;;
     --match) match=1; shift ;;
     --no-build) build=0; shift ;;
-    -h | --help) sed -n 2,21p "${BASH_SOURCE[0]}" | sed 's/^# \{0,1\}//'; exit 0 ;;
+    -h | --help) sed -n '2,/^[^#]/{/^#/p}' "${BASH_SOURCE[0]}" | sed 's/^# \{0,1\}//'; exit 0 ;;
     *) echo "identification_check.sh: unknown option $1" >&2; exit 2 ;;
   esac
 done

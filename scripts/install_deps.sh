@@ -9,6 +9,7 @@
 #   scripts/install_deps.sh [--dry-run]
 #
 #   --dry-run   name what is missing and the command that would install it; install nothing
+#   -h, --help  this text
 set -euo pipefail
 packages=(cmake g++ ninja-build libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-dev
   nlohmann-json3-dev libcpp-httplib-dev pkg-config parallel
@@ -18,6 +19,10 @@ dry_run=0
 case "${1:-}" in
   "") ;;
   --dry-run) dry_run=1 ;;
+  -h | --help)
+    sed -n '2,/^[^#]/{/^#/p}' "${BASH_SOURCE[0]}" | sed 's/^# \{0,1\}//'
+    exit 0
+    ;;
   *)
     echo "usage: install_deps.sh [--dry-run]" >&2
     exit 2

@@ -1,13 +1,15 @@
 #!/usr/bin/env bash
 # Plays one whole match on the project's simulator: team Tarvilo against team Rival, eleven
-# tarvilo_player processes each, in synchronous mode unless asked for real time. Builds what is
-# missing first, shows the cycle and the score while it runs, prints the result and the paths of
-# the game log and the replay, and stops every process it started when it ends or on Ctrl-C.
+# tarvilo_player processes each, in synchronous mode unless asked for real time (or watched live).
+# Builds what is missing first, shows the cycle and the score while it runs, prints the result and
+# the statistics, and the paths of the game log, the replay and the JSON summary, and stops every
+# process it started when it ends or on Ctrl-C.
 #
 #   scripts/match.sh [options] [-- player options]
 #
 #   --half-time S      halves of S seconds of simulated time (default 300, the real length)
 #   --real-time        run in real time (100 ms a cycle) instead of synchronous mode
+#   --synch            run in synchronous mode (as fast as the agents play) even with --live
 #   --synch-timeout MS longest wait for a player's (done) in synchronous mode (default 1250)
 #   --keep-going       never give up on players who stop answering (synchronous mode)
 #   --penalties        a draw after normal time is settled by a penalty shoot-out
@@ -29,7 +31,8 @@
 #                      players end when it falls silent; no game log or replay is made here
 #   --rcg FILE         with --server: the replay is made from that server's game log FILE
 #   --live             show the match in a browser as it is played: prints a local address
-#                      (http://127.0.0.1:P/) of a page fed by a monitor of the server
+#                      (http://127.0.0.1:P/) of a page fed by a monitor of the server; the
+#                      built-in simulator then runs in real time unless --synch is given
 #   --wait-players     after the match, let our players end by themselves (they do once the
 #                      server has been silent for their time-out, 9 s) instead of stopping them,
 #                      so that what runs at their exit (a sanitizer's leak check) runs too
@@ -40,8 +43,12 @@
 #                      drawing log that the replay overlays (may be repeated)
 #   --draw-levels L    the drawing levels of those players (default 1)
 #   --sim FILE, --player FILE, --replay FILE   use these programs instead of the built ones
+#   -h, --help         this text
 #   options after -- go to every one of our players, e.g. -- -l 1..3
 #
+# The match folder holds game.jsonl (the game log), replay.html, summary.json (the result, the
+# statistics and each player's timing as one JSON object), cost.txt, sim.out, sim.err and each
+# player's log.
 # Exit status: 0 when the match reached time_over (with --server: when every player of ours
 # ended well), 1 when it did not, 2 for a usage error.
 set -euo pipefail
@@ -49,6 +56,7 @@ set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 half_time=""
 real_time=0
+synch=0
 synch_timeout=""
 keep_going=0
 penalties=0
@@ -75,7 +83,7 @@ formations=""
 rival_formations=""
 
 usage() {
-  sed -n '7,/^[^#]/{/^#/p}' "${BASH_SOURCE[0]}" | sed 's/^# \{0,1\}//'
+  sed -n '8,/^[^#]/{/^#/p}' "${BASH_SOURCE[0]}" | sed 's/^# \{0,1\}//'
 }
 need_value() {
   if [ "$2" -lt 2 ]; then
@@ -114,6 +122,7 @@ while [ $# -gt 0 ]; do
       shift 2
       ;;
     --real-time) real_time=1; shift ;;
+    --synch) synch=1; shift ;;
     --keep-going) keep_going=1; shift ;;
     --penalties) penalties=1; shift ;;
     --idle-rival) idle_rival=1; shift ;;
@@ -141,6 +150,12 @@ if [ -n "$half_time" ] && [ "$half_time" -lt 1 ]; then
   echo "match.sh: --half-time needs at least 1 second" >&2
   exit 2
 fi
+if [ "$real_time" -eq 1 ] && [ "$synch" -eq 1 ]; then
+  echo "match.sh: give either --real-time or --synch" >&2
+  exit 2
+fi
+# A person watching live expects the real pace; --synch keeps a watched match fast.
+[ "$live" -eq 0 ] || [ "$synch" -eq 1 ] || real_time=1
 if [ -n "$rival_cmd" ] && [ "$idle_rival" -eq 1 ]; then
   echo "match.sh: give either --rival-cmd or --idle-rival" >&2
   exit 2
@@ -236,6 +251,9 @@ out="$(cd "$out" && pwd)"
 : >"$out/cost.txt"
 game_log="$out/game.jsonl"
 replay_html="$out/replay.html"
+summary_json="$out/summary.json"
+# Nor may an earlier match's summary or replay be taken for this one's when this one makes none.
+rm -f "$summary_json" "$replay_html"
 
 # ---- processes ------------------------------------------------------------------------------
 sim_pid=""
@@ -463,7 +481,7 @@ if [ -z "$server" ]; then
   fi
 
   # The simulator's last words: the result line, then its JSON summary; the statistics from the
-  # game log join the summary.
+  # game log join the summary, which goes to its file: the terminal gets what a person reads.
   result="$(grep -v -e '^cycle ' -e '^{' -e '^tarvilo_sim:' -e '^Late cycles' -e '^Cycles with a command' \
     "$out/sim.out" | tail -n 1 || true)"
   # Per team, the cycles lost because a command came after the step (and, on a lossy or slow
@@ -479,14 +497,15 @@ if [ -z "$server" ]; then
   [ -z "$timing" ] || echo "$timing"
   if [ -n "$stats" ]; then
     echo "$stats" | grep -v '^{' || true
-    summary="$(echo "$stats" | grep '^{' | tail -n 1)"
+    # Statistics without their JSON line (a tool that failed half-way) leave the simulator's
+    # summary as it is, and must not end the script as if the match had failed.
+    stats_summary="$(echo "$stats" | grep '^{' | tail -n 1 || true)"
+    [ -z "$stats_summary" ] || summary="$stats_summary"
   fi
-  if [ -n "$summary" ]; then
-    echo "$summary"
-    echo "$summary" >"$out/summary.json"
-  fi
+  [ -z "$summary" ] || echo "$summary" >"$summary_json"
   echo "Game log: $game_log"
-  [ -f "$replay_html" ] && echo "Replay:   $replay_html"
+  [ ! -f "$replay_html" ] || echo "Replay:   $replay_html"
+  [ ! -f "$summary_json" ] || echo "Summary:  $summary_json"
 fi
 # On an outside server the replay comes from that server's own game log, when it is named.
 if [ -n "$server" ] && [ -n "$rcg" ]; then

@@ -4,7 +4,11 @@
 # the page had drawn it (the page notes that time itself); prints the size and the median.
 #
 #   scripts/replay_open_time.sh PAGE.html [RUNS]
+#   scripts/replay_open_time.sh -h | --help     this text
 set -euo pipefail
+case "${1:-}" in
+  -h | --help) sed -n '2,/^[^#]/{/^#/p}' "${BASH_SOURCE[0]}" | sed 's/^# \{0,1\}//'; exit 0 ;;
+esac
 [ $# -ge 1 ] && [ $# -le 2 ] || { echo "usage: replay_open_time.sh PAGE.html [RUNS]" >&2; exit 2; }
 page="$(cd "$(dirname "$1")" && pwd)/$(basename "$1")"
 runs="${2:-5}"

@@ -10,6 +10,7 @@
 #   --half-time S      halves of S seconds of simulated time (default 300, the real length)
 #   --match-limit MIN  minutes a match may take before the soak counts it as hung (default 30)
 #   --out DIR          folder of the tournament (default logs/soak/<date-time>)
+#   -h, --help         this text
 #
 # Exit status: 0 when the soak passed, 1 when it did not, 2 for a usage error.
 set -euo pipefail

@@ -10,6 +10,7 @@
 #   -o logdir  folder for the players' output, one file per player (default logs/<team>)
 #   -b player  the player program (default: $TARVILO_PLAYER, else the one in build/release/src
 #              or build/src of this project); a wrapper script must exec it
+#   --help     this text
 #   options after -- go to every player, after the script's own (so they win), e.g. -- -l 1..3
 #
 # The players run in the project's data folder, where they find the shipped formations.conf and
@@ -24,7 +25,7 @@ logdir=""
 player="${TARVILO_PLAYER:-}"
 
 usage() {
-  sed -n '5,13p' "${BASH_SOURCE[0]}" | sed 's/^# \{0,1\}//'
+  sed -n '5,14p' "${BASH_SOURCE[0]}" | sed 's/^# \{0,1\}//'
 }
 
 while [ $# -gt 0 ]; do

@@ -28,6 +28,7 @@
 #   --formations FILE  Tarvilo's formations file (default data/formations.conf)
 #   --rival-formations FILE  the rival's, when the rival is our own team: an A/B test of two
 #                      versions of the data
+#   -h, --help         this text
 #   options after -- go to every one of our players
 #
 # Without a rival option Tarvilo plays itself (as Tarvilo and Rival). The tables are written to
@@ -318,5 +319,6 @@ if failed:
     md += ["", "%d match(es) did not complete or had a crash; see the match folders." % failed]
 open(os.path.join(out, "tournament.md"), "w").write("\n".join(md) + "\n")
 print("\n".join(md))
+print("\nTables:  %s, %s" % (os.path.join(out, "tournament.md"), os.path.join(out, "tournament.json")))
 sys.exit(1 if failed else 0)
 PY

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# The live page in a real browser: scripts/match.sh --live plays a synchronous match and prints
-# the page's address; headless Chromium opens it while the match runs and must see the cycle
+# The live page in a real browser: scripts/match.sh --live --synch plays a synchronous match and
+# prints the page's address; headless Chromium opens it while the match runs and must see the cycle
 # advance and, after a goal scored through the simulator's control port, the score change.
 #
 #   live_browser.sh SIM PLAYER REPLAY
@@ -35,7 +35,7 @@ fail() {
 
 # Whole halves: the test ends the match once the page has shown what it must.
 bash "$root/scripts/match.sh" --no-build --build-dir "$bdir" --sim "$sim" --player "$player" \
-  --replay "$replay" --out "$work/match" --idle-rival --seed 1 --live \
+  --replay "$replay" --out "$work/match" --idle-rival --seed 1 --live --synch \
   --sim-arg --control-port --sim-arg 0 >"$out" 2>&1 &
 match_pid=$!
 url=""

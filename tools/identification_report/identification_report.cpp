@@ -220,25 +220,33 @@ int scenario(int iCycles, unsigned uSeed) {
   return 0;
 }
 
-void usage() {
-  std::cerr << "usage: tarvilo_identification_report report GAME_LOG AGENT_LOG...\n"
-               "       tarvilo_identification_report scenario CYCLES [SEED]\n";
+void usage(std::ostream &os) {
+  os << "usage: tarvilo_identification_report report GAME_LOG AGENT_LOG...\n"
+        "       tarvilo_identification_report scenario CYCLES [SEED]\n"
+        "  report    compares the opponents the agents believed (text-log level 465) with the\n"
+        "            game log and prints the share right, duplicated and ghosts\n"
+        "  scenario  writes a simulator scenario of CYCLES cycles in which all 22 players walk\n"
+        "            round circles in midfield (SEED, default 1, draws the circles)\n";
 }
 
 }  // namespace
 
 int main(int argc, char **argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
+  if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {
+    usage(std::cout);
+    return 0;
+  }
   if (args.size() >= 3 && args[0] == "report")
     return report(args[1], std::vector<std::string>(args.begin() + 2, args.end()));
   if ((args.size() == 2 || args.size() == 3) && args[0] == "scenario") {
     int iCycles = std::atoi(args[1].c_str());
     if (iCycles <= 0 || iCycles > 1000000) {
-      usage();
+      usage(std::cerr);
       return 2;
     }
     return scenario(iCycles, args.size() == 3 ? static_cast<unsigned>(std::atoi(args[2].c_str())) : 1);
   }
-  usage();
+  usage(std::cerr);
   return 2;
 }

@@ -61,8 +61,21 @@ int main(int argc, char **argv) {
   std::string strHost = "127.0.0.1";
   int iPort = 6000;
   std::string strTeam = "Idle";
-  for (int i = 1; i + 1 < argc; i += 2) {
+  const char *usage =
+      "usage: tarvilo_idle_team [--host H] [--port P] [--team NAME]\n"
+      "  eleven players that register with the server H:P (default 127.0.0.1:6000) as team NAME\n"
+      "  (default Idle), stand in a plain 4-4-2 and never act\n";
+  for (int i = 1; i < argc; i += 2) {
     const std::string strOpt = argv[i];
+    if (strOpt == "--help" || strOpt == "-h") {
+      std::cout << usage;
+      return 0;
+    }
+    // An option left without its value is a usage error, not a team started on the defaults.
+    if (i + 1 >= argc) {
+      std::cerr << usage;
+      return 2;
+    }
     if (strOpt == "--host")
       strHost = argv[i + 1];
     else if (strOpt == "--port")
@@ -70,7 +83,7 @@ int main(int argc, char **argv) {
     else if (strOpt == "--team")
       strTeam = argv[i + 1];
     else {
-      std::cerr << "usage: tarvilo_idle_team [--host H] [--port P] [--team NAME]\n";
+      std::cerr << usage;
       return 2;
     }
   }

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
 #include "PlayerSettings.h"
@@ -89,10 +90,18 @@ void runPose(const ViewGenerator::Pose &pose, const char *strWidth, int iCycles,
 }  // namespace
 
 int main(int argc, char **argv) {
+  const char *usage =
+      "usage: localisation_report [poses 1..100000 (default 1000)] [cycles 1..100 (default 3)]\n"
+      "  prints the world model's position and neck-direction errors for that many random poses\n"
+      "  per view width, each seen for that many cycles\n";
+  if (argc > 1 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
+    std::fputs(usage, stdout);
+    return 0;
+  }
   int iPoses = argc > 1 ? std::atoi(argv[1]) : 1000;
   int iCycles = argc > 2 ? std::atoi(argv[2]) : 3;
-  if (iPoses < 1 || iPoses > 100000 || iCycles < 1 || iCycles > 100) {
-    std::fprintf(stderr, "usage: localisation_report [poses 1..100000] [cycles 1..100]\n");
+  if (argc > 3 || iPoses < 1 || iPoses > 100000 || iCycles < 1 || iCycles > 100) {
+    std::fputs(usage, stderr);
     return 1;
   }
   PoseSource src;

@@ -371,9 +371,18 @@ json summaryOf(const char *strPath, const Replay &replay) {
 }  // namespace
 
 int main(int argc, char **argv) {
-  if (argc < 2 || std::string(argv[1]) == "--help") {
-    std::cerr << "usage: tarvilo_match_stats GAME_LOG [--json-only]\n";
-    return argc < 2 ? 2 : 0;
+  const char *usage =
+      "usage: tarvilo_match_stats GAME_LOG [--json-only]\n"
+      "  prints the statistics of a match from its game log (the simulator's game.jsonl or the\n"
+      "  real server's text .rcg), then the match summary with them as one JSON line;\n"
+      "  --json-only prints the JSON line alone\n";
+  if (argc >= 2 && (std::string(argv[1]) == "--help" || std::string(argv[1]) == "-h")) {
+    std::cout << usage;
+    return 0;
+  }
+  if (argc < 2) {
+    std::cerr << usage;
+    return 2;
   }
   const bool bJsonOnly = argc > 2 && std::string(argv[2]) == "--json-only";
   std::ifstream in(argv[1]);

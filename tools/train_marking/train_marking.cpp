@@ -118,8 +118,16 @@ bool parseArguments(int argc, char **argv, std::uint32_t *pSeed, std::string *ps
 int main(int argc, char **argv) {
   std::uint32_t seed = 1;
   std::string strOut = "redemarcacao.nnf";
+  const char *usage =
+      "usage: train_marking [--seed N] [--out FILE]\n"
+      "  trains the marking network on the coaching rule (seed N, default 1) and writes its\n"
+      "  weights to FILE (default redemarcacao.nnf)\n";
+  if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
+    std::cout << usage;
+    return 0;
+  }
   if (!parseArguments(argc, argv, &seed, &strOut)) {
-    std::cerr << "usage: train_marking [--seed N] [--out FILE]" << std::endl;
+    std::cerr << usage;
     return 2;
   }
   std::mt19937 gen(seed);
