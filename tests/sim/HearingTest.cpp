@@ -30,6 +30,24 @@ TEST(HearingTest, AttentionPicksTheFocusedSpeaker) {
   }
 }
 
+// Without attention one message of several is picked at random: the same one whatever order the
+// says arrived in, so that a seeded match plays the same way again.
+TEST(HearingTest, PickDoesNotDependOnTheOrderTheSaysArrived) {
+  std::string first;
+  for (bool bReversed : {false, true}) {
+    SimCore sim;
+    sim.add(0, 1, 0, 0, 0);
+    Player &a = sim.add(0, 2, 5, 0, 0);
+    Player &b = sim.add(0, 3, -5, 0, 0);
+    sim.run(bReversed ? b : a, bReversed ? "(say \"bb\")" : "(say \"aa\")");
+    sim.run(bReversed ? a : b, bReversed ? "(say \"aa\")" : "(say \"bb\")");
+    std::vector<std::string> got = deliver(sim, World::index(0, 1));
+    ASSERT_EQ(got.size(), 1u);
+    if (!bReversed) first = got[0];
+    EXPECT_EQ(got[0], first) << "says in reverse order";
+  }
+}
+
 TEST(HearingTest, CapacityPerTeamAndPartialForm) {
   SimCore sim;
   Player &l = sim.add(0, 1, 0, 0, 0);

@@ -198,6 +198,37 @@ TEST(PhysicsTest, TackleFreezesBodyCommandsForNineCycles) {
   EXPECT_EQ(p.cTurn, 1);
 }
 
+// Two players who turn and kick in the same cycle: the noise each draws is its own, whichever of
+// their commands arrives first, so that a seeded match plays the same way again.
+TEST(PhysicsTest, NoiseDoesNotDependOnTheOrderCommandsArrive) {
+  Vec2 ball[2];
+  double body[2][2];
+  for (int order = 0; order < 2; ++order) {
+    SimCore sim(PM_PLAY_ON, true);
+    Player &a = sim.add(0, 1, -0.8, 0, 0);
+    Player &b = sim.add(1, 1, 0.5, 0.4, 180);
+    sim.world.ball.pos = Vec2(0, 0);
+    Player *players[2] = {&a, &b};
+    for (int k = 0; k < 2; ++k) {
+      Player &p = *players[order == 0 ? k : 1 - k];
+      sim.run(p, "(kick 100 30)");
+    }
+    sim.physics.step();
+    for (int k = 0; k < 2; ++k) {
+      Player &p = *players[order == 0 ? k : 1 - k];
+      sim.run(p, "(turn 60)");
+    }
+    sim.physics.step();
+    ball[order] = sim.world.ball.pos;
+    body[order][0] = a.dBody;
+    body[order][1] = b.dBody;
+  }
+  EXPECT_EQ(ball[0].x, ball[1].x);
+  EXPECT_EQ(ball[0].y, ball[1].y);
+  EXPECT_EQ(body[0][0], body[1][0]);
+  EXPECT_EQ(body[0][1], body[1][1]);
+}
+
 TEST(PhysicsTest, TackleBehindOrFarAwayFails) {
   const Vec2 balls[] = {Vec2(-0.5, 0), Vec2(2.1, 0), Vec2(0.5, 1.3)};
   for (const Vec2 &b : balls) {

@@ -32,6 +32,7 @@ struct SimCore {
     Player &p = world.players[World::index(side, unum)];
     p.bUsed = p.bConnected = true;
     p.bGoalie = goalie;
+    p.rng.seed(100u + static_cast<std::uint32_t>(World::index(side, unum)));  // a stream each
     p.type = world.types[0];
     p.pos = Vec2(x, y);
     p.dBody = p.dBodyPending = body;
