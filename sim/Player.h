@@ -11,11 +11,12 @@ enum ViewWidth { VIEW_NARROW, VIEW_NORMAL, VIEW_WIDE };
 // thread (commands, steps, scenario control).
 struct Player {
   bool bUsed = false;       // the uniform number has been given out
-  // The chance in this player's own commands (turn, kick, catch and tackle): a stream of its own,
+  // The chance in this player's own commands (turn, kick, catch, tackle and the foul a tackle may
+  // be called): a stream of its own,
   // so that the order in which the players' commands happen to arrive changes no draw, and a
   // seeded synchronous match plays the same way again. Whether there is noise at all is the
-  // simulator's setting.
-  Rng rng;
+  // simulator's setting. Drawn from wherever the player's command is carried out.
+  mutable Rng rng;
   bool bConnected = false;  // a client plays this slot now
   int iSide = 0;  // 0 left, 1 right
   int iUnum = 0;

@@ -227,7 +227,7 @@ bool Referee::onTackle(const Player &tackler, bool foul) {
   // Knocked down whether or not the referee sees it.
   victim->iFoulCycles = m_settings.foulCycles;
   victim->bBodyDone = true;
-  if (!m_rng.chance(m_settings.foulDetectProbability)) return false;
+  if (!tackler.rng.chance(m_settings.foulDetectProbability)) return false;
   const int side = tackler.iSide;
   Vec2 spot = tackler.pos;
   spot = Vec2(clampTo(spot.x, -kHalfLength, kHalfLength), clampTo(spot.y, -kHalfWidth, kHalfWidth));
@@ -236,7 +236,7 @@ bool Referee::onTackle(const Player &tackler, bool foul) {
   placeBall(outOfPenaltyArea(spot, 1 - side));
   setPlayMode(sided(PM_FOUL_CHARGE_L, side));
   // Only a foul the tackler meant earns a card; a second yellow card is a red one.
-  if (foul) giveCard(m_world.players[World::index(side, tackler.iUnum)], m_rng.chance(m_settings.redCardProbability));
+  if (foul) giveCard(m_world.players[World::index(side, tackler.iUnum)], tackler.rng.chance(m_settings.redCardProbability));
   return true;
 }
 

@@ -247,3 +247,44 @@ TEST(PlayerBehaviourTest, TeamMatesKeepApart) {
     EXPECT_GE(last->pos.getDistanceTo(second->pos), c.dEndGap);
   }
 }
+
+// A field player in his place, his team on the ball, stands as his role asks; with the ball
+// beyond his neck's reach (more than 90 degrees off his body) he turns his body to it, or he would
+// lose it from view as soon as it moved. Within the neck's reach only the neck follows it.
+TEST(PlayerBehaviourTest, PlayerInPlaceTurnsToABallBehindHim) {
+  struct Case {
+    const char *strName;
+    const char *strAgent;  // x y vx vy body neck: number 4 in his place
+    bool bTurns;
+  };
+  // The ball at (-15, -15) lies 28 degrees right of straight ahead from the place. The agent
+  // does not know it at first: its search turns the body 45 degrees, and then it sees the ball.
+  const Case cases[] = {
+      {"the search leaves the ball 103 degrees off the body", "-28.5 -7.75 0 0 30 -40", true},
+      {"the search leaves the ball 63 degrees off the body", "-28.5 -7.75 0 0 -10 0", false},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.strName);
+    // Two team-mates on the ball: neither the chase nor the mark of the ball is his.
+    SimScenario sim(std::string("0 play_mode play_on\n0 ball -15 -15 0 0\n0 player l 1 ") +
+                    c.strAgent + "\n0 player l 2 -14.7 -15 0 0 0\n0 player l 3 -13 -15 0 0 0\n");
+    ASSERT_TRUE(sim.ok());
+    sim.addAgent(4);
+    sim.addAgent(8).setSkill(standStill);
+    sim.addAgent(9).setSkill(standStill);
+    sim.run(12);
+    const std::vector<LogCycle> &log = sim.finish();
+    ASSERT_FALSE(log.empty());
+    const LogPlayer *p = log.back().player('l', 1);
+    ASSERT_NE(p, nullptr);
+    const AngDeg angOff =
+        std::fabs(VecPosition::normalizeAngle((log.back().posBall - p->pos).getDirection() - p->dBody));
+    if (c.bTurns) {
+      EXPECT_LT(angOff, 45) << "body " << p->dBody << " at cycle " << log.back().iCycle;
+    } else {
+      EXPECT_GT(angOff, 45) << "the body turned though the neck reaches the ball";
+      EXPECT_LE(angOff, 90);
+    }
+    EXPECT_LT(p->pos.getDistanceTo(VecPosition(-28.5, -7.75)), 1.0) << "he left his place";
+  }
+}
