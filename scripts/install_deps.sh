@@ -4,7 +4,7 @@
 # is missing it costs one question to dpkg.
 # chromium and python3 serve the test that opens a match replay in a headless browser;
 # libcpp-httplib-dev (found through pkg-config) serves the live page of a match; parallel spreads a
-# tournament over several machines.
+# tournament over several machines; python3-cmaes and python3-matplotlib serve the tactics tuner.
 #
 #   scripts/install_deps.sh [--dry-run]
 #
@@ -13,7 +13,7 @@
 set -euo pipefail
 packages=(cmake g++ ninja-build libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-dev
   nlohmann-json3-dev libcpp-httplib-dev pkg-config parallel
-  chromium python3)
+  chromium python3 python3-cmaes python3-matplotlib)
 
 dry_run=0
 case "${1:-}" in

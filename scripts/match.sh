@@ -26,6 +26,9 @@
 #   --rival-formations FILE  the formations file of the rival when it is our own team (default
 #                      the same as Tarvilo's), e.g. to play two versions of the data against
 #                      each other
+#   --tactics FILE     Tarvilo's tactics file (tarvilo_player -T; default: the built-in values)
+#   --rival-tactics FILE  the rival's tactics when it is our own team (default: the built-in
+#                      values, whatever --tactics says), e.g. data/tactics/default.conf
 #   --swap-sides       the rival registers first and plays from the left
 #   --server HOST:PORT play on a running version-11 server instead of the built-in simulator; the
 #                      players end when it falls silent; no game log or replay is made here
@@ -81,6 +84,8 @@ rcg=""
 live=0
 formations=""
 rival_formations=""
+tactics=""
+rival_tactics=""
 
 usage() {
   sed -n '8,/^[^#]/{/^#/p}' "${BASH_SOURCE[0]}" | sed 's/^# \{0,1\}//'
@@ -98,7 +103,7 @@ while [ $# -gt 0 ]; do
   case "$1" in
     --half-time | --synch-timeout | --seed | --out | --sim-arg | --sim | --player | --replay | \
       --rival-cmd | --rival-team | --server | --draw | --draw-levels | --rcg | --build-dir | \
-      --formations | --rival-formations)
+      --formations | --rival-formations | --tactics | --rival-tactics)
       need_value "$1" $#
       case "$1" in
         --rival-cmd) rival_cmd="$2" ;;
@@ -118,6 +123,8 @@ while [ $# -gt 0 ]; do
         --build-dir) bdir="$2" ;;
         --formations) formations="$2" ;;
         --rival-formations) rival_formations="$2" ;;
+        --tactics) tactics="$2" ;;
+        --rival-tactics) rival_tactics="$2" ;;
       esac
       shift 2
       ;;
@@ -241,6 +248,18 @@ for f in "$formations" "$rival_formations"; do
   fi
 done
 formations="$(abspath "$formations")"
+# A tactics file the player refuses (a value out of bounds, an unknown key) stops the match here,
+# with the player's line saying why, before any team starts.
+for f in "$tactics" "$rival_tactics"; do
+  [ -n "$f" ] || continue
+  if [ ! -r "$f" ] || [ -d "$f" ] ||
+    ! (f="$(abspath "$f")" && cd "$root/data" && "$player" -T "$f" -he x >/dev/null); then
+    echo "match.sh: cannot use the tactics file $f" >&2
+    exit 2
+  fi
+done
+[ -z "$tactics" ] || tactics="$(abspath "$tactics")"
+[ -z "$rival_tactics" ] || rival_tactics="$(abspath "$rival_tactics")"
 rival_formations="$(abspath "$rival_formations")"
 
 [ -n "$out" ] || out="$root/logs/matches/$(date +%Y%m%d-%H%M%S)"
@@ -349,6 +368,12 @@ start_team() {
   local team="$1"
   local team_formations="$formations"
   [ "$team" = Tarvilo ] || team_formations="$rival_formations"
+  local tactics_args=()
+  if [ "$team" = Tarvilo ]; then
+    [ -z "$tactics" ] || tactics_args=(-T "$tactics")
+  else
+    [ -z "$rival_tactics" ] || tactics_args=(-T "$rival_tactics")
+  fi
   mkdir -p "$out/$team"
   for nr in 1 2 3 4 5 6 7 8 9 10 11; do
     local draw_args=() d
@@ -359,7 +384,8 @@ start_team() {
       fi
     done
     (cd "$root/data" && exec "$player" -n "$nr" -t "$team" -h "$host" -p "$port" \
-      -f "$team_formations" "${draw_args[@]+"${draw_args[@]}"}" \
+      -f "$team_formations" "${tactics_args[@]+"${tactics_args[@]}"}" \
+      "${draw_args[@]+"${draw_args[@]}"}" \
       "${player_args[@]+"${player_args[@]}"}") \
       >"$out/$team/player_$nr.log" 2>&1 &
     player_pids+=("$!")

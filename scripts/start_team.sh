@@ -2,7 +2,8 @@
 # Starts a team of eleven players (numbers 1 to 11) against one server and keeps them running
 # until they end or Ctrl-C stops them all.
 #
-#   scripts/start_team.sh [-h host] [-p port] [-t team] [-o logdir] [-b player] [-- options]
+#   scripts/start_team.sh [-h host] [-p port] [-t team] [-o logdir] [-b player]
+#                         [--tactics file] [-- options]
 #
 #   -h host    server host (default localhost)
 #   -p port    server port (default 6000)
@@ -10,6 +11,7 @@
 #   -o logdir  folder for the players' output, one file per player (default logs/<team>)
 #   -b player  the player program (default: $TARVILO_PLAYER, else the one in build/release/src
 #              or build/src of this project); a wrapper script must exec it
+#   --tactics file  the players' tactics file (default: the built-in values)
 #   --help     this text
 #   options after -- go to every player, after the script's own (so they win), e.g. -- -l 1..3
 #
@@ -23,14 +25,15 @@ port="6000"
 team="Tarvilo"
 logdir=""
 player="${TARVILO_PLAYER:-}"
+tactics=""
 
 usage() {
-  sed -n '5,14p' "${BASH_SOURCE[0]}" | sed 's/^# \{0,1\}//'
+  sed -n '5,16p' "${BASH_SOURCE[0]}" | sed 's/^# \{0,1\}//'
 }
 
 while [ $# -gt 0 ]; do
   case "$1" in
-    -h | -p | -t | -o | -b)
+    -h | -p | -t | -o | -b | --tactics)
       if [ $# -lt 2 ]; then
         echo "start_team.sh: option $1 needs a value" >&2
         usage >&2
@@ -42,6 +45,7 @@ while [ $# -gt 0 ]; do
         -t) team="$2" ;;
         -o) logdir="$2" ;;
         -b) player="$2" ;;
+        --tactics) tactics="$2" ;;
       esac
       shift 2
       ;;
@@ -61,6 +65,13 @@ while [ $# -gt 0 ]; do
   esac
 done
 extra=("$@")
+if [ -n "$tactics" ]; then
+  if [ ! -r "$tactics" ] || [ -d "$tactics" ]; then
+    echo "start_team.sh: cannot read the tactics file $tactics" >&2
+    exit 2
+  fi
+  tactics="$(cd "$(dirname "$tactics")" && pwd)/$(basename "$tactics")"
+fi
 
 if [ -z "$player" ]; then
   for candidate in "$root/build/release/src/tarvilo_player" "$root/build/src/tarvilo_player"; do
@@ -76,9 +87,16 @@ if [ -z "$player" ] || [ ! -x "$player" ]; then
 fi
 # The players run in another folder: relative paths given here are meant from the caller's.
 player="$(cd "$(dirname "$player")" && pwd)/$(basename "$player")"
+# A tactics file the player refuses stops the team here, with the player's line saying why.
+if [ -n "$tactics" ] && ! (cd "$root/data" && "$player" -T "$tactics" -he x >/dev/null); then
+  echo "start_team.sh: cannot use the tactics file $tactics" >&2
+  exit 2
+fi
 [ -n "$logdir" ] || logdir="logs/$team"
 mkdir -p "$logdir"
 logdir="$(cd "$logdir" && pwd)"
+tactics_args=()
+[ -z "$tactics" ] || tactics_args=(-T "$tactics")
 
 pids=()
 # Runs from the trap only.
@@ -99,7 +117,8 @@ source "$root/scripts/lib/wait_connected.sh"
 cd "$root/data"
 for nr in 1 2 3 4 5 6 7 8 9 10 11; do
   "$player" -n "$nr" -t "$team" -h "$host" -p "$port" -f "$root/data/formations.conf" \
-    "${extra[@]+"${extra[@]}"}" >"$logdir/player_$nr.log" 2>&1 &
+    "${tactics_args[@]+"${tactics_args[@]}"}" "${extra[@]+"${extra[@]}"}" \
+    >"$logdir/player_$nr.log" 2>&1 &
   pids+=("$!")
   wait_connected "$!"
 done

@@ -28,6 +28,9 @@
 #   --formations FILE  Tarvilo's formations file (default data/formations.conf)
 #   --rival-formations FILE  the rival's, when the rival is our own team: an A/B test of two
 #                      versions of the data
+#   --tactics FILE     Tarvilo's tactics file (default: the built-in values)
+#   --rival-tactics FILE  the rival's tactics, when the rival is our own team (default: the
+#                      built-in values): an A/B test of two tactics files
 #   -h, --help         this text
 #   options after -- go to every one of our players
 #
@@ -61,7 +64,7 @@ need_value() {
 while [ $# -gt 0 ]; do
   case "$1" in
     -n | -j | --seed | --out | --half-time | --rival-cmd | --server | --sim-arg | --build-dir | \
-      --formations | --rival-formations | --hosts)
+      --formations | --rival-formations | --hosts | --tactics | --rival-tactics)
       need_value "$1" $#
       case "$1" in
         -n) matches="$2" ;;
@@ -79,6 +82,11 @@ while [ $# -gt 0 ]; do
           rival_desc="itself with the formations of $2"
           ;;
         --hosts) hosts="$2" ;;
+        --tactics) match_args+=(--tactics "$(cd "$(dirname "$2")" && pwd)/$(basename "$2")") ;;
+        --rival-tactics)
+          match_args+=(--rival-tactics "$(cd "$(dirname "$2")" && pwd)/$(basename "$2")")
+          rival_desc="itself with the tactics of $2"
+          ;;
       esac
       shift 2
       ;;

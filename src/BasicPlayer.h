@@ -9,6 +9,7 @@ class ActHandler;
 class WorldModel;
 class ServerSettings;
 class PlayerSettings;
+class TacticsSettings;
 
 // The skills: each reads the world model and returns one command for the current cycle; none
 // sends anything itself. Holds the collaborators that every skill and behaviour uses. Skills that
@@ -101,6 +102,7 @@ class BasicPlayer {
   WorldModel *WM = nullptr;
   ServerSettings *SS = nullptr;
   PlayerSettings *PS = nullptr;
+  TacticsSettings *TS = nullptr;  // the behaviours' tactics, read where each value is used
 };
 
 #endif

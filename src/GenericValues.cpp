@@ -202,8 +202,7 @@ bool GenericValues::readValues(const char *strFile, const char *strSeparator) {
     std::string strName, strValue;
     bool bTwoWords = nextWord(strLine, &iPos, &strName) && nextWord(strLine, &iPos, &strValue);
     if (bTwoWords && setValue(strName.c_str(), strValue.c_str())) continue;
-    std::cerr << "(GenericValues::readValues) '" << strFile << "' linenr " << iLineNr
-              << ",  error in '" << strLine << "'" << std::endl;
+    reportLineError(strFile, iLineNr, strLine);
     bOk = false;
   }
   // A folder opens like a file and fails only when read.
@@ -212,6 +211,11 @@ bool GenericValues::readValues(const char *strFile, const char *strSeparator) {
     return false;
   }
   return bOk;
+}
+
+void GenericValues::reportLineError(const char *strFile, int iLineNr, const std::string &strLine) {
+  std::cerr << "(GenericValues::readValues) '" << strFile << "' linenr " << iLineNr
+            << ",  error in '" << strLine << "'" << std::endl;
 }
 
 bool GenericValues::saveValues(const char *strFile, const char *strSeparator, bool bAppend) {

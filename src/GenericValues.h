@@ -80,6 +80,10 @@ class GenericValues {
   const char *getClassName() const { return m_strClassName.c_str(); }
   int getValuesTotal() const { return static_cast<int>(m_values.size()); }
 
+ protected:
+  // Tells of a line of a settings file that setValue refused, or that holds no name and value.
+  virtual void reportLineError(const char *strFile, int iLineNr, const std::string &strLine);
+
  private:
   std::string m_strClassName;
   std::vector<GenericValueT> m_values;  // in registration order

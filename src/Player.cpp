@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <sstream>
 #include <string>
 
 #include "ActHandler.h"
@@ -19,7 +20,8 @@
 #include "WorldModel.h"
 
 Player::Player(ActHandler *act, WorldModel *wm, ServerSettings *ss, PlayerSettings *ps,
-               Formations *fs, const char *strTeamName, double dVersion, int iReconnect)
+               Formations *fs, const char *strTeamName, double dVersion, int iReconnect,
+               TacticsSettings *ts)
     : formations(fs),
       bContLoop(true),
       m_timeLastSay(-1, 0),
@@ -31,6 +33,11 @@ Player::Player(ActHandler *act, WorldModel *wm, ServerSettings *ss, PlayerSettin
   WM = wm;
   SS = ss;
   PS = ps;
+  if (ts == nullptr) {
+    m_tacticsBuiltIn = std::make_unique<TacticsSettings>();
+    ts = m_tacticsBuiltIn.get();
+  }
+  TS = ts;
   WM->setTeamName(strTeamName);
   m_timeLastSay = Time(-5, 0);
   // Before the reader thread starts, so that a missing file is told once, at start.
@@ -614,7 +621,10 @@ bool Player::executeStringCommand(char *str) {
       }
       break;
     case 't':
-      soc.makeCommand(CMD_TURN, Parse::parseFirstDouble(&strNum));
+      if (str[1] == 's')
+        tacticsCommand(str + 2);
+      else
+        soc.makeCommand(CMD_TURN, Parse::parseFirstDouble(&strNum));
       break;
     case 'v': {
       // The view angle is the word after the first blank, the quality the word after the next.
@@ -635,6 +645,24 @@ bool Player::executeStringCommand(char *str) {
   std::cout.flush();
   if (!soc.isIllegal()) ACT->putCommandInQueue(soc);
   return true;
+}
+
+void Player::tacticsCommand(const char *strArgs) {
+  std::istringstream is(strArgs);
+  std::string strKey, strValue;
+  is >> strKey >> strValue;
+  if (strKey.empty()) {
+    TS->show(std::cout, ":");
+  } else if (strValue.empty()) {
+    if (TS->getValuePtr(strKey.c_str()) == nullptr)
+      std::cerr << "(Player::tacticsCommand) unknown tactics key '" << strKey << "'" << std::endl;
+    else
+      TS->getValuePtr(strKey.c_str())->show(std::cout, ":");
+  } else if (TS->setValue(strKey.c_str(), strValue.c_str())) {
+    TS->getValuePtr(strKey.c_str())->show(std::cout, ":");
+  } else {
+    std::cerr << "(Player::tacticsCommand) " << TS->why() << std::endl;
+  }
 }
 
 void Player::showStringCommands(std::ostream &out) {
@@ -658,6 +686,7 @@ void Player::showStringCommands(std::ostream &out) {
       " s(ay) message",
       " ss(erversettings)",
       " t(urn) angle",
+      " ts [ key [ value ] ]   (tactics: all, one, or set one)",
       " v(iewmode) narrow | normal | wide low | high",
       " w(orldmodel)",
   };

@@ -4,11 +4,13 @@
 #include <atomic>
 #include <deque>
 #include <functional>
+#include <memory>
 #include <iostream>
 #include <mutex>
 #include <string>
 
 #include "BasicPlayer.h"
+#include "TacticsSettings.h"
 
 class Formations;
 
@@ -45,9 +47,13 @@ class Player : public BasicPlayer {
   // A console line is read into a buffer of this size, line end included.
   static constexpr int MAX_CONSOLE_LINE = 4096;
 
-  // Hands the team name to the world model, waits its turn in the formation and registers.
+  // Hands the team name to the world model, waits its turn in the formation and registers. The
+  // behaviours read their tactics from ts; without it, from built-in values of their own.
   Player(ActHandler *act, WorldModel *wm, ServerSettings *ss, PlayerSettings *ps, Formations *fs,
-         const char *strTeamName, double dVersion, int iReconnect);
+         const char *strTeamName, double dVersion, int iReconnect, TacticsSettings *ts = nullptr);
+
+  // The tactics in use; the console sets them by name.
+  TacticsSettings *getTactics() { return TS; }
 
   // One pass per piece of news from the server, until the server falls silent or "q".
   void mainLoop();
@@ -55,6 +61,9 @@ class Player : public BasicPlayer {
   void handleStdin(std::istream &is = std::cin);
   bool executeStringCommand(char *str);
   void showStringCommands(std::ostream &out);
+  // The console's ts: with no key shows every tactics value, with a key shows that one, with a
+  // key and a value sets it (within its bounds) and shows it; a refusal says why on stderr.
+  void tacticsCommand(const char *strArgs);
 
   void escreverLog(const char *msg);
   int formacaoIdeal();
@@ -77,10 +86,11 @@ class Player : public BasicPlayer {
   // the goal line as the ball nears the penalty area or the line to it nears the goal line. He
   // stays 1 m on the goal's side of the ball. A ball a few centimetres away never moves the point
   // far, so that he is not caught on his way between two points.
-  static VecPosition pontoDeGuarda(VecPosition posBola);
+  // The rectangle and its ramps are the keeper_* rows of ts.
+  static VecPosition pontoDeGuarda(VecPosition posBola, const TacticsSettings &ts);
   // Whether the ball lies within the guarding rectangle, or on a line that crosses its side
   // deeper than x = -49: nobody but the keeper stands between it and the goal then.
-  static bool isBolaAtrasDaLinhaDeGuarda(VecPosition posBola);
+  static bool isBolaAtrasDaLinhaDeGuarda(VecPosition posBola, const TacticsSettings &ts);
 
   // Set pieces and the penalty shoot-out (PlayerSetPieces.cpp).
   void bolaParada(VecPosition posAgente, VecPosition posBola);
@@ -221,6 +231,7 @@ class Player : public BasicPlayer {
   bool stepRunningSkill(SoccerCommand *soc);
 
   Formations *formations;
+  std::unique_ptr<TacticsSettings> m_tacticsBuiltIn;  // used when no tactics were handed in
   std::atomic<bool> bContLoop;  // the main loop and the console run while it is true
   Time m_timeLastSay;
   // Used by the behaviours and the penalty routine that arrive later.

@@ -7,6 +7,7 @@
 #include "Logger.h"
 #include "Player.h"
 #include "PlayerSettings.h"
+#include "TacticsSettings.h"
 #include "WorldModel.h"
 
 SoccerCommand Player::atacante() {
@@ -20,7 +21,10 @@ SoccerCommand Player::atacante() {
     // an agent whose role differs between the two change behaviour every cycle.
     formations->setFormation(static_cast<FormationT>(formacaoIdeal()));
     if (WM->isKickOffUs() && WM->getPlayerNumber() == 9 && !WM->isSetPieceTaken()) {
-      soc = WM->isBallKickable() ? directPass(VecPosition(-7, 0), PASS_NORMAL) : intercept(false);
+      soc = WM->isBallKickable()
+                ? directPass(VecPosition(TS->striker_kick_off_pass_x(), TS->striker_kick_off_pass_y()),
+                             PASS_NORMAL)
+                : intercept(false);
       ACT->putCommandInQueue(soc);
       olharCampo();
       return soc;
@@ -45,10 +49,11 @@ SoccerCommand Player::atacante() {
 
   const VecPosition posEstrategica = keepClearOfTeammates(posicaoEstrategica());
   const double d = posAgente.getDistanceTo(posEstrategica);
-  if (d > std::fabs(posAgente.getX() - posBola.getX()) / 10.0 + 1.5) {
-    Log.log(103, "striker: %s", posAgente.getDistanceTo(posBola) > 15 ? "to the strategic position"
-                                                                      : "to the best position");
-    soc = posAgente.getDistanceTo(posBola) > 15
+  if (d > std::fabs(posAgente.getX() - posBola.getX()) / TS->striker_walk_back_divisor() +
+              TS->striker_walk_back_slack()) {
+    const bool bFar = posAgente.getDistanceTo(posBola) > TS->striker_best_position_dist();
+    Log.log(103, "striker: %s", bFar ? "to the strategic position" : "to the best position");
+    soc = bFar
               ? moveToPos(posEstrategica, PS->getPlayerWhenToTurnAngle(), false, 1)
               : melhorPosicaoAtacante(posAgente, posBola);
     ACT->putCommandInQueue(soc);

@@ -8,6 +8,7 @@
 #include "Player.h"
 #include "PlayerSettings.h"
 #include "ServerSettings.h"
+#include "TacticsSettings.h"
 #include "WorldModel.h"
 
 namespace {
@@ -62,7 +63,7 @@ SoccerCommand Player::encararCentro() {
 }
 
 SoccerCommand Player::marcarBola() {
-  SoccerCommand soc = mark(OBJECT_BALL, 0.5, MARK_GOAL);
+  SoccerCommand soc = mark(OBJECT_BALL, TS->field_mark_ball_dist(), MARK_GOAL);
   ACT->putCommandInQueue(soc);
   olharBolaApos(soc);
   return soc;
@@ -102,8 +103,10 @@ SoccerCommand Player::posicionarBolaParadaDeles(VecPosition posAgente, VecPositi
   // Where the place is held behind the offside line and inside the touchline, two places can meet.
   const VecPosition posEstrategica = keepClearOfTeammates(posicaoEstrategica());
   const double d = posAgente.getDistanceTo(posEstrategica);
-  if (d > std::fabs(posAgente.getX() - posBola.getX()) / 10.0 + 1.5) {
-    const double dStaminaRun = SS->getRecoverDecThr() * SS->getStaminaMax() + 800;
+  if (d > std::fabs(posAgente.getX() - posBola.getX()) / TS->dead_ball_walk_back_divisor() +
+              TS->dead_ball_walk_back_slack()) {
+    const double dStaminaRun =
+        SS->getRecoverDecThr() * SS->getStaminaMax() + TS->field_stamina_run_margin();
     SoccerCommand soc = !bCheckStamina || WM->getAgentStamina().getStamina() > dStaminaRun
                             ? moveToPos(posEstrategica, PS->getPlayerWhenToTurnAngle(), false, 1)
                             : turnBodyToObject(OBJECT_BALL);
@@ -124,13 +127,13 @@ SoccerCommand Player::posicionarBolaParadaDeles(VecPosition posAgente, VecPositi
 
 void Player::acaoComBola(VecPosition posAgente, VecPosition posBola) {
   const double g = WM->getRelDistanceOpponentGoal();
-  if (g <= 30 && WM->isInTheirPenaltyArea(posAgente))
+  if (g <= TS->zone_box_dist() && WM->isInTheirPenaltyArea(posAgente))
     acaoGrandeArea(posAgente, posBola);
-  else if (g <= 30)
+  else if (g <= TS->zone_box_dist())
     acaoProximoGrandeArea(posAgente, posBola);
-  else if (g <= 40)
+  else if (g <= TS->zone_attack_dist())
     acaoIntermediariaAdversario(posAgente, posBola);
-  else if (g < 60)
+  else if (g < TS->zone_midfield_dist())
     acaoMeioCampo(posAgente, posBola);
   else
     acaoDefesa(posAgente, posBola);
@@ -168,13 +171,17 @@ SoccerCommand Player::jogadorDeCampo() {
   const VecPosition posBola = WM->getBallPos();
   const bool bBolaPerdida = WM->getConfidence(OBJECT_BALL) < PS->getBallConfThr();
   const double dStamina = WM->getAgentStamina().getStamina();
-  const double dStaminaRun = SS->getRecoverDecThr() * SS->getStaminaMax() + 800;
-  const double dStaminaLow = SS->getRecoverDecThr() * SS->getStaminaMax() + 200;
+  const double dStaminaRun =
+      SS->getRecoverDecThr() * SS->getStaminaMax() + TS->field_stamina_run_margin();
+  const double dStaminaLow =
+      SS->getRecoverDecThr() * SS->getStaminaMax() + TS->field_stamina_low_margin();
   SoccerCommand soc;
 
   if (WM->isBeforeKickOff()) {
     if (WM->isKickOffUs() && WM->getPlayerNumber() == 9 && !WM->isSetPieceTaken()) {
-      soc = WM->isBallKickable() ? directPass(VecPosition(-5, -10), PASS_FAST) : intercept(false);
+      soc = WM->isBallKickable()
+                ? directPass(VecPosition(TS->kick_off_pass_x(), TS->kick_off_pass_y()), PASS_FAST)
+                : intercept(false);
       ACT->putCommandInQueue(soc);
       olharCampo();
       return soc;
@@ -194,7 +201,7 @@ SoccerCommand Player::jogadorDeCampo() {
     Log.log(103, "field player: intercept");
     soc = intercept(false);
     if (soc.commandType == CMD_DASH && dStamina < dStaminaLow)
-      soc.dPower = 30 * WM->getAgentStamina().getRecovery();
+      soc.dPower = TS->field_tired_dash_power() * WM->getAgentStamina().getRecovery();
     ACT->putCommandInQueue(soc);
     olharCampo();
     return soc;
@@ -208,8 +215,8 @@ SoccerCommand Player::jogadorDeCampo() {
     Log.log(103, "field player: mark the ball (second nearest)");
     return marcarBola();
   }
-  if (posBola.getDistanceTo(WM->getPosOwnGoal()) < 30 && posAgente.getDistanceTo(posBola) < 10 &&
-      !bNossaPosse) {
+  if (posBola.getDistanceTo(WM->getPosOwnGoal()) < TS->field_mark_near_goal_ball_dist() &&
+      posAgente.getDistanceTo(posBola) < TS->field_mark_near_goal_agent_dist() && !bNossaPosse) {
     Log.log(103, "field player: mark the ball (near our goal)");
     return marcarBola();
   }
@@ -217,7 +224,9 @@ SoccerCommand Player::jogadorDeCampo() {
   const VecPosition posEstrategica = keepClearOfTeammates(posicaoEstrategica());
   if (isPosicionar(posBola, posAgente)) {
     const double d = posAgente.getDistanceTo(posEstrategica);
-    if (d > std::fabs(posAgente.getX() - posBola.getX()) / 10.0 + 5.5 && dStamina > dStaminaRun) {
+    if (d > std::fabs(posAgente.getX() - posBola.getX()) / TS->field_walk_back_divisor() +
+                TS->field_walk_back_slack() &&
+        dStamina > dStaminaRun) {
       Log.log(103, "field player: to the strategic position");
       soc = moveToPos(posEstrategica, PS->getPlayerWhenToTurnAngle(), false, 1);
       ACT->putCommandInQueue(soc);
@@ -234,7 +243,7 @@ SoccerCommand Player::jogadorDeCampo() {
   if (oponnt == OBJECT_ILLEGAL) {
     // Nobody to mark: hold the strategic position.
     Log.log(103, "field player: nobody to mark, hold the strategic position");
-    soc = posAgente.getDistanceTo(posEstrategica) > 1.5
+    soc = posAgente.getDistanceTo(posEstrategica) > TS->field_hold_place_tolerance()
               ? moveToPos(posEstrategica, PS->getPlayerWhenToTurnAngle(), false, 1)
               : turnBodyToObject(OBJECT_BALL);
     ACT->putCommandInQueue(soc);
@@ -254,7 +263,8 @@ SoccerCommand Player::jogadorDeCampo() {
       static_cast<float>(posAgente.getDistanceTo(WM->getPosOwnGoal()))};
   const float saida = decisaomarkballbisect(entradas);
   Log.log(103, "field player: mark opponent %d", SoccerTypes::getIndex(oponnt) + 1);
-  soc = saida < 0 ? mark(oponnt, 1.5, MARK_BALL) : mark(oponnt, 2.5, MARK_BISECTOR);
+  soc = saida < 0 ? mark(oponnt, TS->field_mark_ball_side_dist(), MARK_BALL)
+                  : mark(oponnt, TS->field_mark_bisector_dist(), MARK_BISECTOR);
   ACT->putCommandInQueue(soc);
   olharBolaApos(soc);
   return soc;

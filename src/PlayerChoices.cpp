@@ -8,6 +8,7 @@
 #include "Logger.h"
 #include "PlayerSettings.h"
 #include "ServerSettings.h"
+#include "TacticsSettings.h"
 #include "WorldModel.h"
 #include "fuzzy/MarkDashTeammateEngines.h"
 #include "fuzzy/PassShotEngines.h"
@@ -39,18 +40,18 @@ void Player::acaoIntermediariaAdversario(VecPosition posAgente, VecPosition posB
 }
 
 void Player::acaoMeioCampo(VecPosition posAgente, VecPosition /*posBola*/) {
-  ACT->putCommandInQueue(melhorPasse(posAgente, 8.0, false, false));
+  ACT->putCommandInQueue(melhorPasse(posAgente, TS->pass_rating_min_midfield(), false, false));
 }
 
 void Player::acaoDefesa(VecPosition posAgente, VecPosition /*posBola*/) {
-  ACT->putCommandInQueue(melhorPasse(posAgente, 8.0, false, true));
+  ACT->putCommandInQueue(melhorPasse(posAgente, TS->pass_rating_min_defence(), false, true));
 }
 
 void Player::acaoChutePasse(VecPosition posAgente, VecPosition /*posBola*/, bool isDefesa) {
   const VecPosition posChute = getMelhorChute(posAgente);
   const SoccerCommand soc = isChute(posAgente, posChute)
                                 ? melhorChute(posChute)
-                                : melhorPasse(posAgente, 8.0, false, isDefesa);
+                                : melhorPasse(posAgente, TS->pass_rating_min_attack(), false, isDefesa);
   ACT->putCommandInQueue(soc);
 }
 
@@ -76,7 +77,7 @@ bool Player::isChute(VecPosition posAgente, VecPosition /*posChute*/) {
   fuzzy::decisaochuteInferenceEngine(angGol, dDistancia, iAdversarios, &dPossibilidade);
   Log.log(560, "shot rating %f (angle %f, distance %f, opponents %d)", dPossibilidade, angGol,
           dDistancia, iAdversarios);
-  return dPossibilidade > 8.0;
+  return dPossibilidade > TS->shot_rating_min();
 }
 
 SoccerCommand Player::melhorChute(VecPosition posChute) {
@@ -181,7 +182,7 @@ SoccerCommand Player::passe(VecPosition posAgente) {
     if (isOwnGoalie(WM, o) || o == WM->getAgentObjectType()) continue;
     const VecPosition posCompanheiro = WM->getGlobalPosition(o);
     const double dSeguranca = getSafetyToPass(posAgente, posCompanheiro);
-    if (posCompanheiro.isInFrontOf(posAgente) && dSeguranca > 1.1) {
+    if (posCompanheiro.isInFrontOf(posAgente) && dSeguranca > TS->safe_pass_min()) {
       Log.log(560, "safe pass to %d, safety %f", SoccerTypes::getIndex(o) + 1, dSeguranca);
       soc = directPass(posCompanheiro, PASS_FAST);
       break;

@@ -10,45 +10,37 @@
 #include "Logger.h"
 #include "Player.h"
 #include "PlayerSettings.h"
+#include "TacticsSettings.h"
 #include "WorldModel.h"
 
 namespace {
 
-// The guarding rectangle in front of the own goal.
-const double X_FRONT = -40.95;
-const double Y_SIDE = 10.08;
-const double X_DEEPEST = -49.0;
-// Where it shrinks to with the ball near: two metres off the goal line for a ball past the front,
-// half a metre inside the posts and half a metre off the goal line, and a metre on the goal's
-// side of the ball.
-const double X_BACK = -50.5;
-const double Y_POST_INSIDE = 14.02 / 2 - 0.5;
-const double D_GOAL_SIDE_OF_BALL = 1.0;
-const double X_NEAR_LINE = -52.0;
-// Over how many metres of the ball's way each shrinking runs: the front from X_FRONT back to
-// X_BACK as the ball goes on past it; sides and depth as the ball comes from this far outside the
-// penalty area to its line; and, outside the area, over this many degrees of the ball's line to
-// the goal beyond the one that meets the side at X_DEEPEST. Each is slow enough that a ball a few
-// centimetres away moves the point a few centimetres: a point that jumped would leave the keeper
-// on his way between two points when the ball is played in.
-const double FRONT_RAMP = 5.0;
-const double AREA_RAMP = 3.0;
-const AngDeg ANGLE_RAMP = 10.0;
-// How far from the guard point the keeper may come to rest before he walks there: farther when
-// it lies behind him, as he cannot step back (the server ignores a dash of negative power) and
-// turning to walk there turns his back on the ball.
-const double GUARD_TOLERANCE = 0.5;
-const double GUARD_TOLERANCE_BEHIND = 1.0;
+// The guarding rectangle in front of the own goal is tactics (the keeper_* rows): its front
+// (keeper_guard_x), sides (keeper_guard_y) and deepest point on a side (keeper_deepest_x). Where
+// it shrinks to with the ball near: off the goal line for a ball past the front (keeper_back_x),
+// inside the posts (keeper_post_inside) and off the goal line (keeper_near_line_x), and on the
+// goal's side of the ball (keeper_goal_side_of_ball). Over how much of the ball's way each
+// shrinking runs: the front back as the ball goes on past it (keeper_front_ramp); sides and depth
+// as the ball comes from outside the penalty area to its line (keeper_area_ramp); and, outside
+// the area, over degrees of the ball's line to the goal beyond the one that meets the side at its
+// deepest point (keeper_angle_ramp). Each must be slow enough that a ball a few centimetres away
+// moves the point a few centimetres: a point that jumped would leave the keeper on his way
+// between two points when the ball is played in. He may come to rest off the guard point by
+// keeper_guard_tolerance, by keeper_guard_tolerance_behind when it lies behind him, as he cannot
+// step back (the server ignores a dash of negative power) and turning to walk there turns his
+// back on the ball.
+
+// Half the goal's width: the posts.
+const double Y_POST = 14.02 / 2;
 
 // The own penalty area, as the referee judges a catch.
 const double X_PENALTY_AREA = -36.0;
 const double Y_PENALTY_AREA = 20.16;
-// A catch of a ball outside the penalty area is a foul: the keeper catches only a ball this far
-// inside it, as his own position (and so the ball's) may be that much off.
-const double CATCH_AREA_MARGIN = 1.0;
-// The catch rectangle, less this much at its far end and on each side, for the error in the
-// ball's seen distance and direction: a catch that misses bans the next one for cycles.
-const double CATCH_REACH_MARGIN = 0.1;
+// A catch of a ball outside the penalty area is a foul: the keeper catches only a ball
+// keeper_catch_area_margin inside it, as his own position (and so the ball's) may be that much
+// off. The catch rectangle is taken less keeper_catch_reach_margin at its far end and on each
+// side, for the error in the ball's seen distance and direction: a catch that misses bans the
+// next one for cycles.
 
 // A change of the ball's velocity by more than this, plus what the server's blurring of the
 // distance change (1 % of the distance in each view) and the ball's motion noise allow, is a
@@ -77,11 +69,11 @@ bool isInsideOwnPenaltyArea(VecPosition pos, double dMargin) {
 // Whether a catch command now would take the ball: the server turns the catch to the ball's
 // direction, but no further than 90 degrees from the body, and the ball must lie in the
 // rectangle of catchable_area_l by catchable_area_w along that direction.
-bool isBallInCatchRectangle(const WorldModel *WM, const ServerSettings *SS) {
+bool isBallInCatchRectangle(const WorldModel *WM, const ServerSettings *SS, double dMargin) {
   const double dDist = WM->getRelativeDistance(OBJECT_BALL);
   const AngDeg angBeyond = std::max(0.0, std::fabs(WM->getRelativeAngle(OBJECT_BALL, true)) - 90.0);
-  return dDist * std::cos(Deg2Rad(angBeyond)) <= SS->getCatchableAreaL() - CATCH_REACH_MARGIN &&
-         dDist * std::sin(Deg2Rad(angBeyond)) <= SS->getCatchableAreaW() / 2 - CATCH_REACH_MARGIN;
+  return dDist * std::cos(Deg2Rad(angBeyond)) <= SS->getCatchableAreaL() - dMargin &&
+         dDist * std::sin(Deg2Rad(angBeyond)) <= SS->getCatchableAreaW() / 2 - dMargin;
 }
 
 // Who played the ball last, as far as the goalkeeper can tell. The referee calls his catch a back
@@ -204,35 +196,41 @@ double clamp01(double d) { return std::max(0.0, std::min(1.0, d)); }
 // How far the guarding rectangle has shrunk towards the goal for a ball at posBola, 0 (not at
 // all) to 1: the more of the two, by the ball's nearness to the penalty area and by the
 // steepness of its line to the goal.
-double encolhimento(VecPosition posBola) {
+double encolhimento(VecPosition posBola, const TacticsSettings &ts) {
   const double dInside = std::min(X_PENALTY_AREA - posBola.getX(),
                                   Y_PENALTY_AREA - std::fabs(posBola.getY()));
-  const double dArea = clamp01((dInside + AREA_RAMP) / AREA_RAMP);
-  const AngDeg angSteep = atan2Deg(Y_SIDE, X_DEEPEST + 52.5);
+  const double dArea = clamp01((dInside + ts.keeper_area_ramp()) / ts.keeper_area_ramp());
+  const AngDeg angSteep = atan2Deg(ts.keeper_guard_y(), ts.keeper_deepest_x() + 52.5);
   const AngDeg angBola = atan2Deg(std::fabs(posBola.getY()), posBola.getX() + 52.5);
-  return std::max(dArea, clamp01((angBola - angSteep) / ANGLE_RAMP));
+  return std::max(dArea, clamp01((angBola - angSteep) / ts.keeper_angle_ramp()));
 }
 
 }  // namespace
 
-bool Player::isBolaAtrasDaLinhaDeGuarda(VecPosition posBola) {
+bool Player::isBolaAtrasDaLinhaDeGuarda(VecPosition posBola, const TacticsSettings &ts) {
+  const double X_FRONT = ts.keeper_guard_x(), Y_SIDE = ts.keeper_guard_y();
   const VecPosition dif = posBola - VecPosition(-52.5, 0);
   if (dif.getX() <= 0) return true;
   double t = (X_FRONT + 52.5) / dif.getX();
   if (std::fabs(t * dif.getY()) > Y_SIDE) t = Y_SIDE / std::fabs(dif.getY());
-  return t > 1 || -52.5 + t * dif.getX() < X_DEEPEST;
+  return t > 1 || -52.5 + t * dif.getX() < ts.keeper_deepest_x();
 }
 
-VecPosition Player::pontoDeGuarda(VecPosition posBola) {
+VecPosition Player::pontoDeGuarda(VecPosition posBola, const TacticsSettings &ts) {
+  const double X_FRONT = ts.keeper_guard_x(), Y_SIDE = ts.keeper_guard_y();
+  const double X_DEEPEST = ts.keeper_deepest_x(), X_BACK = ts.keeper_back_x();
+  const double X_NEAR_LINE = ts.keeper_near_line_x();
+  const double Y_POST_INSIDE = Y_POST - ts.keeper_post_inside();
   const VecPosition posGoal(-52.5, 0);
   const VecPosition dif = posBola - posGoal;
   const double dx = dif.getX(), dy = dif.getY();
-  const double w = encolhimento(posBola);
+  const double w = encolhimento(posBola, ts);
   const double dYSide = Y_SIDE + w * (Y_POST_INSIDE - Y_SIDE);
   const double dXDeepest = X_DEEPEST + w * (X_NEAR_LINE - X_DEEPEST);
   // A ball past the front takes the front back with it, faster than it goes, to X_BACK.
   const double dPast = std::max(0.0, X_FRONT - posBola.getX());
-  const double dXFront = std::max(X_BACK, X_FRONT - dPast * (X_FRONT - X_BACK) / FRONT_RAMP);
+  const double dXFront =
+      std::max(X_BACK, X_FRONT - dPast * (X_FRONT - X_BACK) / ts.keeper_front_ramp());
   if (dx <= 0) {
     // A ball on the goal line or behind it: the line to the centre meets nothing in front of it.
     return VecPosition(dXDeepest, std::max(-dYSide, std::min(dYSide, dy)));
@@ -241,7 +239,7 @@ VecPosition Player::pontoDeGuarda(VecPosition posBola) {
   // side, and no nearer the ball than a metre.
   double t = (dXFront - posGoal.getX()) / dx;
   if (dy != 0) t = std::min(t, dYSide / std::fabs(dy));
-  t = std::min(t, std::max(0.0, 1 - D_GOAL_SIDE_OF_BALL / dif.getMagnitude()));
+  t = std::min(t, std::max(0.0, 1 - ts.keeper_goal_side_of_ball() / dif.getMagnitude()));
   VecPosition posGuard = posGoal + dif * t;
   posGuard.setX(std::max(posGuard.getX(), dXDeepest));
   return posGuard;
@@ -279,21 +277,22 @@ SoccerCommand Player::goleiro() {
     const VecPosition posBall = WM->getBallPos();
     // A catch the referee would punish: outside the penalty area, or of a back pass.
     const bool bAgarrarProibido =
-        bPasseAtras || !isInsideOwnPenaltyArea(posBall, CATCH_AREA_MARGIN);
+        bPasseAtras || !isInsideOwnPenaltyArea(posBall, TS->keeper_catch_area_margin());
     // One the server would not carry out: out of play, or too soon after the last one.
     const bool bAgarrarBanido =
         pm != PM_PLAY_ON || WM->getTimeSinceLastCatch() <= SS->getCatchBanCycle() ||
         (timeTentativa.getTime() >= 0 &&
          WM->getCurrentTime() - timeTentativa <= SS->getCatchBanCycle());
     const bool bAoAlcance =
-        WM->getRelativeDistance(OBJECT_BALL) <= SS->getCatchableAreaL() - CATCH_REACH_MARGIN;
-    const VecPosition posGuard = pontoDeGuarda(posBall);
+        WM->getRelativeDistance(OBJECT_BALL) <= SS->getCatchableAreaL() - TS->keeper_catch_reach_margin();
+    const VecPosition posGuard = pontoDeGuarda(posBall, *TS);
     int iCycles = 0;
-    if (!bAgarrarProibido && !bAgarrarBanido && isBallInCatchRectangle(WM, SS)) {
+    if (!bAgarrarProibido && !bAgarrarBanido &&
+        isBallInCatchRectangle(WM, SS, TS->keeper_catch_reach_margin())) {
       soc = catchBall();
       timeTentativa = WM->getCurrentTime();
     } else if (WM->isBallKickable()) {
-      soc = kickTo(VecPosition(0, 2 * posAgent.getY()), 2.0);
+      soc = kickTo(VecPosition(0, 2 * posAgent.getY()), TS->keeper_clear_speed());
     } else if (!bAgarrarProibido && !bAgarrarBanido && bAoAlcance) {
       // In reach but beside or behind the body, where the catch cannot turn: face it first.
       soc = turnBodyToObject(OBJECT_BALL);
@@ -304,7 +303,7 @@ SoccerCommand Player::goleiro() {
       // The ball nearer the goal line than the rectangle: nobody but the keeper is left to stop
       // it, so he goes for it whoever of ours is nearer, unless an opponent gets there first or a
       // team-mate has it at his feet.
-      if (!bInterceptar && isBolaAtrasDaLinhaDeGuarda(posBall) && iCycles >= 0 &&
+      if (!bInterceptar && isBolaAtrasDaLinhaDeGuarda(posBall, *TS) && iCycles >= 0 &&
           WM->isInOwnPenaltyArea(posIntercept)) {
         int iCyclesOpp = 100;
         const ObjectT objOpp = WM->getFastestInSetTo(OBJECT_SET_OPPONENTS, OBJECT_BALL, &iCyclesOpp);
@@ -315,14 +314,16 @@ SoccerCommand Player::goleiro() {
       }
       if (bInterceptar) {
         // Where he may not catch the ball he must reach it with his feet.
-        soc = intercept(!bPasseAtras && isInsideOwnPenaltyArea(posIntercept, CATCH_AREA_MARGIN));
+        soc = intercept(!bPasseAtras &&
+                        isInsideOwnPenaltyArea(posIntercept, TS->keeper_catch_area_margin()));
       } else {
         // Judged from where he comes to rest: a dash that reaches the point leaves him coasting
         // on past it.
         const VecPosition posRest = WM->predictFinalAgentPos();
         const bool bGuardBehind =
             std::fabs(VecPosition::normalizeAngle((posGuard - posRest).getDirection() - angBody)) > 90;
-        soc = posRest.getDistanceTo(posGuard) > (bGuardBehind ? GUARD_TOLERANCE_BEHIND : GUARD_TOLERANCE)
+        soc = posRest.getDistanceTo(posGuard) > (bGuardBehind ? TS->keeper_guard_tolerance_behind()
+                                                              : TS->keeper_guard_tolerance())
                   ? moveToPos(posGuard, PS->getPlayerWhenToTurnAngle(), false, 1)
                   : turnBodyToObject(OBJECT_BALL);
       }

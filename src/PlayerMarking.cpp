@@ -9,6 +9,7 @@
 #include "Player.h"
 #include "PlayerSettings.h"
 #include "ServerSettings.h"
+#include "TacticsSettings.h"
 #include "WorldModel.h"
 #include "fuzzy/MarkDashTeammateEngines.h"
 #include "fuzzy/PositioningEngines.h"
@@ -69,7 +70,7 @@ bool Player::isPosicionar(VecPosition posbola, VecPosition posAgente) {
   double decisaopm = 0.0;
   fuzzy::posicionarInferenceEngine(distbolagol, nradversarios, nrcompanheiros, possedabola,
                                    distposestrg, distagentbola, &decisaopm);
-  return decisaopm >= 6.2;
+  return decisaopm >= TS->field_position_rating_min();
 }
 
 ObjectT Player::quemMarcar(VecPosition posbola, VecPosition posAgente) {
@@ -80,7 +81,7 @@ ObjectT Player::quemMarcar(VecPosition posbola, VecPosition posAgente) {
   double dMelhor = 0.0;
   bool bPrimeiro = true;
   const ObjectT objMe = WM->getAgentObjectType();
-  for (ObjectT o : WM->getListCloseOpponents(posAgente, 8.0)) {
+  for (ObjectT o : WM->getListCloseOpponents(posAgente, TS->field_mark_candidate_radius())) {
     const VecPosition posOppt = WM->getGlobalPosition(o);
     // Each opponent is the mark of the field player nearest to him: two markers of one opponent
     // end up on the same spot. The farther one leaves him and takes another.

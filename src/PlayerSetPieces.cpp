@@ -9,6 +9,7 @@
 #include "PlayerSettings.h"
 #include "Random.h"
 #include "ServerSettings.h"
+#include "TacticsSettings.h"
 #include "WorldModel.h"
 #include "fuzzy/MarkDashTeammateEngines.h"
 
@@ -17,12 +18,6 @@ namespace {
 // The distance input of the receiver rating says "far" up to 31 m and nothing beyond: a receiver
 // with nobody within 31 m (or no opponent known at all) is no worse off than one at 30 m.
 constexpr double dFarFromOpponent = 30.0;
-
-// A penalty taker allowed to dribble shoots from within PenaltyShotRange of the goal centre, or
-// earlier once the goalkeeper is within PenaltyShotKeeperDist of the ball.
-constexpr double PenaltyShotRange = 16.0;
-constexpr double PenaltyShotKeeperDist = 8.0;
-constexpr double PenaltyTouchLength = 10.0;  // where each touch of the dribble sends the ball
 
 // The best-rated receiver among the team-mates closer than dDist to posCentro, OBJECT_ILLEGAL
 // when nobody rates above 0. The second rating input is the candidate's distance to the passer,
@@ -93,7 +88,8 @@ void Player::bolaParada(VecPosition posAgente, VecPosition posBola) {
                  WM->getAgentObjectType()) {
     ACT->putCommandInQueue(intercept(false));
   } else if (posAgente.getDistanceTo(posEstrategica) >
-             std::fabs(posAgente.getX() - posBola.getX()) / 10.0 + 1.5) {
+             std::fabs(posAgente.getX() - posBola.getX()) / TS->dead_ball_walk_back_divisor() +
+                 TS->dead_ball_walk_back_slack()) {
     ACT->putCommandInQueue(
         moveToPos(posEstrategica, PS->getPlayerWhenToTurnAngle(), false, 1));
   } else if (std::fabs(WM->getRelativeAngle(OBJECT_BALL, true)) > 1.0) {
@@ -108,7 +104,8 @@ void Player::bolaParada(VecPosition posAgente, VecPosition posBola) {
 
 SoccerCommand Player::escolhaCompanheiroTiroDeMeta(Circle circuloEscolhido, VecPosition posAgent) {
   const ObjectT escolhido =
-      escolherReceptor(WM, circuloEscolhido.getCenter(), 10.0, posAgent, nullptr);
+      escolherReceptor(WM, circuloEscolhido.getCenter(), TS->keeper_goal_kick_receiver_radius(),
+                       posAgent, nullptr);
   SoccerCommand soc;
   // Nobody to pass to: the ball leaves the area all the same.
   if (escolhido != OBJECT_ILLEGAL && WM->getGlobalPosition(escolhido).getX() > posAgent.getX())
@@ -120,12 +117,15 @@ SoccerCommand Player::escolhaCompanheiroTiroDeMeta(Circle circuloEscolhido, VecP
 }
 
 SoccerCommand Player::escolhaCompanheiroChuteLivre(Circle circuloEscolhido, VecPosition posAgent) {
-  static const VecPosition posEsquerda(-41, -16);
-  static const VecPosition posDireita(-41, 16);
-  static const Line linhaLimite = Line::makeLineFromTwoPoints(posEsquerda, posDireita);
+  // Where the keeper plays the ball from: on a line across his penalty area.
+  const double dPlaceX = TS->keeper_pass_place_x(), dPlaceY = TS->keeper_pass_place_y();
+  const VecPosition posEsquerda(dPlaceX, -dPlaceY);
+  const VecPosition posDireita(dPlaceX, dPlaceY);
+  const Line linhaLimite = Line::makeLineFromTwoPoints(posEsquerda, posDireita);
 
-  const ObjectT escolhido =
-      escolherReceptor(WM, circuloEscolhido.getCenter(), 15.0, posAgent, &linhaLimite);
+  const ObjectT escolhido = escolherReceptor(WM, circuloEscolhido.getCenter(),
+                                             TS->keeper_free_kick_receiver_radius(), posAgent,
+                                             &linhaLimite);
   const int t = WM->getTimeSinceLastCatch();
   SoccerCommand soc(CMD_ILLEGAL, -1000, -1000, -1000);
 
@@ -141,7 +141,8 @@ SoccerCommand Player::escolhaCompanheiroChuteLivre(Circle circuloEscolhido, VecP
   const VecPosition posEscolhido1 = WM->getGlobalPosition(escolhido);
   const ObjectT opoMaisProx1 = WM->getFastestInSetTo(OBJECT_SET_OPPONENTS, escolhido);
   const bool bMarcado = opoMaisProx1 != OBJECT_ILLEGAL &&
-                        posEscolhido1.getDistanceTo(WM->getGlobalPosition(opoMaisProx1)) < 2.0;
+                        posEscolhido1.getDistanceTo(WM->getGlobalPosition(opoMaisProx1)) <
+                            TS->keeper_receiver_marked_dist();
 
   if (bMarcado) {
     // The ball goes to the wing with fewer opponents, the negative one when they are level.
@@ -153,13 +154,15 @@ SoccerCommand Player::escolhaCompanheiroChuteLivre(Circle circuloEscolhido, VecP
     if (t == 26)
       soc = teleportToPos(bDireita ? posDireita : posEsquerda);
     else if (t > 30)
-      soc = kickTo(bDireita ? VecPosition(-36, 32) : VecPosition(-36, -32), 2.0);
+      soc = kickTo(bDireita ? VecPosition(-36, 32) : VecPosition(-36, -32),
+                   TS->keeper_wing_kick_speed());
   } else {
     // The receiver's global position: the move, the facing and the pass are all on the field,
     // in the frame of the goalkeeper's own position.
     const VecPosition posEscolhido = posEscolhido1;
     if (t == 26) {
-      soc = teleportToPos(VecPosition(-41, std::max(-16.0, std::min(16.0, posEscolhido.getY()))));
+      soc = teleportToPos(
+          VecPosition(dPlaceX, std::max(-dPlaceY, std::min(dPlaceY, posEscolhido.getY()))));
     } else if (t == 30) {
       const VecPosition posSide(0, posEscolhido.getY());
       if (std::fabs((posSide - posEscolhido).getDirection() - WM->getAgentGlobalBodyAngle()) > 10)
@@ -193,28 +196,30 @@ SoccerCommand Player::penaltyKick(int iSide) {
   const ObjectT objKeeper = WM->getClosestInSetTo(OBJECT_SET_OPPONENTS, posGoal);
   const bool bKeeperSeen = objKeeper != OBJECT_ILLEGAL && WM->isConfidenceGood(objKeeper);
   const VecPosition posKeeper = WM->getGlobalPosition(objKeeper);
-  const bool bKeeperNear = bKeeperSeen && posKeeper.getDistanceTo(posBall) < PenaltyShotKeeperDist;
-  if (SS->getPenAllowMultKicks() && posBall.getDistanceTo(posGoal) > PenaltyShotRange &&
+  const bool bKeeperNear =
+      bKeeperSeen && posKeeper.getDistanceTo(posBall) < TS->penalty_shot_keeper_dist();
+  if (SS->getPenAllowMultKicks() && posBall.getDistanceTo(posGoal) > TS->penalty_shot_range() &&
       !bKeeperNear) {
     // A touch straight at the goal, whatever the body's direction: turning with the ball would
     // stop it, and a ball that stops ends the kick as a miss.
     return touchBallTo(posBall + VecPosition::getVecPositionFromPolar(
-                                     PenaltyTouchLength, (posGoal - posBall).getDirection()));
+                                     TS->penalty_touch_length(), (posGoal - posBall).getDirection()));
   }
 
   // Just inside one post. With the goalkeeper in sight, the post on the far side of him; else
   // each with even chance, drawn from the generator that the localisation shares, so a run
   // repeats exactly.
-  double y = Random::uniform() < 0.5 ? 5.9 : -5.9;
+  const double dAim = TS->penalty_aim_y();
+  double y = Random::uniform() < 0.5 ? dAim : -dAim;
   if (bKeeperSeen) {
     const AngDeg angKeeper = (posKeeper - posBall).getDirection();
     const auto away = [&](double dY) {
       return std::fabs(VecPosition::normalizeAngle(
           (VecPosition(52.5 * iSide, dY) - posBall).getDirection() - angKeeper));
     };
-    y = away(5.9) > away(-5.9) ? 5.9 : -5.9;
+    y = away(dAim) > away(-dAim) ? dAim : -dAim;
   }
-  return kickTo(VecPosition(52.5 * iSide, y), 2.7);
+  return kickTo(VecPosition(52.5 * iSide, y), TS->penalty_shot_speed());
 }
 
 void Player::performPenalty() {

@@ -24,6 +24,7 @@
 #include "PlayerSettings.h"
 #include "SenseHandler.h"
 #include "ServerSettings.h"
+#include "TacticsSettings.h"
 #include "WorldModel.h"
 
 namespace {
@@ -44,7 +45,8 @@ void printOptions() {
             << " p(ort)                - port number to connect with" << std::endl
             << " r(econnect) int       - reconnect as player nr" << std::endl
             << " s(erverconf) file     - use file as server conf file" << std::endl
-            << " t(eamname) name       - name of your team" << std::endl;
+            << " t(eamname) name       - name of your team" << std::endl
+            << " T(actics) file        - use file as tactics file" << std::endl;
 }
 
 // Switches on levels from lists such as "1..20", "1-20", "3,7,100-110" or "2 5"; a 0 ends the
@@ -123,6 +125,7 @@ void *runConsole(void *v) {
 int main(int argc, char *argv[]) {
   ServerSettings ss;
   PlayerSettings cs;
+  TacticsSettings ts;
 
   char strTeamName[64] = "Tarvilo";
   int iPort = ss.getPort();
@@ -205,6 +208,11 @@ int main(int argc, char *argv[]) {
       case 't':
         setName(strTeamName, sizeof(strTeamName), strOption, strValue);
         break;
+      case 'T':
+        // A team that plays other tactics than asked for would spoil a whole tournament: any
+        // fault in the file stops the player; the reader has said which line and why.
+        if (!ts.readValues(strValue, ":")) return 2;
+        break;
       case 'v':
         dVersion = Parse::parseFirstDouble(&strValue);
         break;
@@ -249,7 +257,7 @@ int main(int argc, char *argv[]) {
   ActHandler a(&c, &wm, &ss);
   SenseHandler s(&c, &wm, &ss, &cs);
   wm.setMessagePump([&s](int iTimeoutMs) { return s.readMessage(iTimeoutMs); });
-  Player bp(&a, &wm, &ss, &cs, &fs, strTeamName, dVersion, iReconnect);
+  Player bp(&a, &wm, &ss, &cs, &fs, strTeamName, dVersion, iReconnect, &ts);
 
   pthread_t sense = startThreadWithoutAlarm(sense_callback, &s);
 

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "TacticsSettings.h"
 #include "support/Scenario.h"
 
 // ================================================================================ guard point
@@ -36,9 +37,10 @@ TEST(PlayerGoleiroTest, GuardPointOnTheRectangleFarOutAndBetweenThePostsNearTheG
       {"ball just in front of the goal", {-51.5, 0.5}, {-52, 0.5 * (1 - 1 / std::hypot(1, 0.5))}},
       {"ball on the goal line, beyond the post", {-52.5, 15}, {-52, 6.51}},
   };
+  const TacticsSettings ts;  // the built-in values
   for (const Case &c : cases) {
     SCOPED_TRACE(c.strName);
-    const VecPosition posGuard = Player::pontoDeGuarda(c.posBall);
+    const VecPosition posGuard = Player::pontoDeGuarda(c.posBall, ts);
     EXPECT_NEAR(posGuard.getX(), c.posGuard.getX(), 1e-6);
     EXPECT_NEAR(posGuard.getY(), c.posGuard.getY(), 1e-6);
   }
@@ -49,15 +51,16 @@ TEST(PlayerGoleiroTest, GuardPointOnTheRectangleFarOutAndBetweenThePostsNearTheG
 // near the by-line and the goal line, so that the keeper is never caught on his way between two
 // far points. With the ball in the penalty area it lies between the posts.
 TEST(PlayerGoleiroTest, GuardPointMovesLittleWithTheBallAndStaysBetweenThePostsInTheArea) {
+  const TacticsSettings ts;  // the built-in values
   const double dStep = 0.05;
   double dWorst = 0;
   VecPosition posWorst;
   for (double dX = -54; dX <= 0; dX += 0.1) {
     for (double dY = -34; dY <= 34; dY += 0.1) {
       const VecPosition posBall(dX, dY);
-      const VecPosition posGuard = Player::pontoDeGuarda(posBall);
+      const VecPosition posGuard = Player::pontoDeGuarda(posBall, ts);
       for (const VecPosition &vecStep : {VecPosition(dStep, 0), VecPosition(0, dStep)}) {
-        const double dJump = posGuard.getDistanceTo(Player::pontoDeGuarda(posBall + vecStep));
+        const double dJump = posGuard.getDistanceTo(Player::pontoDeGuarda(posBall + vecStep, ts));
         if (dJump > dWorst) {
           dWorst = dJump;
           posWorst = posBall;

@@ -658,7 +658,7 @@ TEST(PlayerRolesTest, KeeperMovesToHisGuardPointBeyondHalfAMetre) {
   for (const Case &c : cases) {
     SCOPED_TRACE(c.strName);
     RoleWorld w(1);
-    const VecPosition posGuard = Player::pontoDeGuarda(c.posBall);
+    const VecPosition posGuard = Player::pontoDeGuarda(c.posBall, *w.player->getTactics());
     w.placeAgent(posGuard + VecPosition(-c.dOff, 0), 90);
     w.place(OBJECT_BALL, c.posBall);
     w.place(OBJECT_OPPONENT_9, c.posBall + VecPosition(0.3, 0));
@@ -668,6 +668,79 @@ TEST(PlayerRolesTest, KeeperMovesToHisGuardPointBeyondHalfAMetre) {
                 : w.player->turnBodyToObject(OBJECT_BALL);
     EXPECT_TRUE(sameCommand(soc, socWant));
     EXPECT_TRUE(sameCommand(w.act.getPrimaryCommand(), soc));
+  }
+}
+
+// The keeper's guard point follows the tactics: with the front of the rectangle set deeper, a
+// keeper standing where the built-in front puts him walks back to the new one, and one standing
+// there keeps his place.
+TEST(PlayerRolesTest, KeeperGuardsWhereTheTacticsPutTheFront) {
+  struct Case {
+    const char *strGuardX;  // keeper_guard_x, "" for the built-in value
+    double dAgentX;
+    double dWantX;  // where he walks; NAN to stand and face the ball
+  };
+  const Case cases[] = {
+      {"", -40.95, NAN},
+      {"-45", -40.95, -45},
+      {"-45", -45, NAN},
+      {"-37", -40.95, -37},
+  };
+  const VecPosition posBall(-10, 0);
+  for (const Case &c : cases) {
+    SCOPED_TRACE(std::string(c.strGuardX) + " from " + std::to_string(c.dAgentX));
+    RoleWorld w(1);
+    if (c.strGuardX[0] != '\0') {
+      ASSERT_TRUE(w.player->getTactics()->setValue("keeper_guard_x", c.strGuardX));
+    }
+    w.placeAgent(VecPosition(c.dAgentX, 0), 0);
+    w.place(OBJECT_BALL, posBall);
+    w.place(OBJECT_OPPONENT_9, posBall + VecPosition(0.3, 0));
+    const SoccerCommand soc = w.run<Role>(&Player::goleiro);
+    if (std::isnan(c.dWantX)) {
+      EXPECT_TRUE(sameCommand(soc, w.player->turnBodyToObject(OBJECT_BALL)));
+    } else {
+      EXPECT_NEAR(Player::pontoDeGuarda(posBall, *w.player->getTactics()).getX(), c.dWantX, 1e-9);
+      EXPECT_TRUE(sameCommand(soc, w.player->moveToPos(VecPosition(c.dWantX, 0),
+                                                      w.ps.getPlayerWhenToTurnAngle(), false, 1)));
+    }
+  }
+}
+
+// The zones of the choices are tactics too: with the midfield zone ending at 50 m, a player 55 m
+// from their goal plays the defence's action, at 45 m the midfield's.
+TEST(PlayerRolesTest, FieldPlayerZoneFollowsTheTactics) {
+  using Action = void (Player::*)(VecPosition, VecPosition);
+  struct Case {
+    double dFromGoal;
+    Action want, neighbour;
+  };
+  const Action mid = &Player::acaoMeioCampo;
+  const Action def = &Player::acaoDefesa;
+  const Case cases[] = {{45, mid, def}, {55, def, mid}};
+  const auto scene = [](RoleWorld &w, VecPosition posAgent) {
+    ASSERT_TRUE(w.player->getTactics()->setValue("zone_attack_dist", "35"));
+    ASSERT_TRUE(w.player->getTactics()->setValue("zone_midfield_dist", "50"));
+    w.placeAgent(posAgent, 0);
+    w.place(OBJECT_BALL, posAgent + VecPosition(0.5, 0));
+    w.place(OBJECT_OPPONENT_6, posAgent + VecPosition(1, 2));
+    w.place(OBJECT_TEAMMATE_9, posAgent + VecPosition(15, -8));
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.dFromGoal);
+    const VecPosition posAgent(52.5 - c.dFromGoal, 0);
+    const auto play = [&](Action a) {
+      RoleWorld w(4);
+      scene(w, posAgent);
+      ((*w.player).*a)(posAgent, w.wm.getBallPos());
+      return w.act.getPrimaryCommand();
+    };
+    RoleWorld w(4);
+    scene(w, posAgent);
+    w.run<Role>(&Player::zagueiro);
+    const SoccerCommand soc = w.act.getPrimaryCommand();
+    EXPECT_TRUE(sameCommand(soc, play(c.want)));
+    EXPECT_FALSE(sameCommand(soc, play(c.neighbour)));
   }
 }
 

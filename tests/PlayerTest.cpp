@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <fstream>
 #include <memory>
@@ -17,6 +18,7 @@
 #include "Player.h"
 #include "PlayerSettings.h"
 #include "ServerSettings.h"
+#include "TacticsSettings.h"
 #include "WorldModel.h"
 #include "support/Process.h"
 #include "support/Scenario.h"
@@ -227,6 +229,7 @@ TEST(PlayerTest, HelpAndSmallHelpers) {
             " i(ntercept) x y\n k(ick) power angle\n ka x y endspeed \n m(ove) x y\n"
             " n(eck) angle\n o(pponents in cone) width dist\n p(redict cycles to) x y\n"
             " q(uit)\n s(ay) message\n ss(erversettings)\n t(urn) angle\n"
+            " ts [ key [ value ] ]   (tactics: all, one, or set one)\n"
             " v(iewmode) narrow | normal | wide low | high\n w(orldmodel)\n");
   testing::internal::CaptureStdout();
   std::string strHelp = "h";
@@ -241,6 +244,49 @@ TEST(PlayerTest, HelpAndSmallHelpers) {
   EXPECT_EQ(rig.player->formacaoIdeal(), FT_433_OFFENSIVE);
   EXPECT_EQ(rig.player->tipodoOppnt(OBJECT_OPPONENT_1), 1);
   EXPECT_EQ(rig.player->tipodoOppnt(OBJECT_OPPONENT_11), 11);
+}
+
+// The console's ts shows the tactics and sets one by name, within its bounds; the behaviours
+// read the value set. Nothing of it goes to the server.
+TEST(PlayerTest, ConsoleSetsATacticsValueByName) {
+  PlayerRig rig;
+  struct Case {
+    const char *strLine;
+    const char *strOut;
+    const char *strErr;
+    double dGuardX;  // keeper_guard_x afterwards
+  };
+  const Case cases[] = {
+      {"ts keeper_guard_x", "keeper_guard_x:-40.95\n", "", -40.95},
+      {"ts keeper_guard_x -45.5", "keeper_guard_x:-45.5\n", "", -45.5},
+      {"ts keeper_guard_x -60", "",
+       "(Player::tacticsCommand) keeper_guard_x -60 is outside its bounds -51 to -35\n", -45.5},
+      {"ts keeper_guard_x x", "",
+       "(Player::tacticsCommand) keeper_guard_x needs a number, not 'x'\n", -45.5},
+      {"ts no_such_key 1", "", "(Player::tacticsCommand) unknown tactics key 'no_such_key'\n",
+       -45.5},
+      {"ts no_such_key", "", "(Player::tacticsCommand) unknown tactics key 'no_such_key'\n",
+       -45.5},
+      {"ts   keeper_guard_x   -40\n", "keeper_guard_x:-40\n", "", -40},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.strLine);
+    std::string strLine = c.strLine;
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    rig.player->executeStringCommand(strLine.data());
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), c.strErr);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), c.strOut);
+    EXPECT_EQ(rig.player->getTactics()->keeper_guard_x(), c.dGuardX);
+  }
+  // ts alone shows every row, one a line, in the table's order.
+  std::string strAll = "ts";
+  testing::internal::CaptureStdout();
+  rig.player->executeStringCommand(strAll.data());
+  const std::string strOut = testing::internal::GetCapturedStdout();
+  EXPECT_EQ(std::count(strOut.begin(), strOut.end(), '\n'), TacticsSettings::rowCount());
+  EXPECT_EQ(strOut.substr(0, strOut.find('\n')), "keeper_guard_x:-40");
+  EXPECT_EQ(rig.sent(50), "");
 }
 
 TEST(PlayerTest, ConsoleQueriesPrintTheirAnswers) {

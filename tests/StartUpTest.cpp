@@ -37,7 +37,8 @@ const char *const strOptionList =
     " p(ort)                - port number to connect with\n"
     " r(econnect) int       - reconnect as player nr\n"
     " s(erverconf) file     - use file as server conf file\n"
-    " t(eamname) name       - name of your team\n";
+    " t(eamname) name       - name of your team\n"
+    " T(actics) file        - use file as tactics file\n";
 
 }  // namespace
 
