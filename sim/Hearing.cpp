@@ -11,10 +11,24 @@
 Hearing::Hearing(World &world, const Settings &settings, Rng &rng) : m_world(world), m_s(settings), m_rng(rng) {}
 
 void Hearing::say(int speaker, const std::string &text) {
-  const Player &sp = m_world.players[speaker];
   int t = static_cast<int>(m_texts.size());
   m_texts.push_back(text);
   m_self[speaker].push_back(t);
+  if (m_bTogether)
+    m_pending.emplace_back(speaker, t);
+  else
+    collect(speaker, t);
+}
+
+void Hearing::settleSays() {
+  std::stable_sort(m_pending.begin(), m_pending.end(),
+                   [](const auto &a, const auto &b) { return a.first < b.first; });
+  for (const auto &sp : m_pending) collect(sp.first, sp.second);
+  m_pending.clear();
+}
+
+void Hearing::collect(int speaker, int t) {
+  const Player &sp = m_world.players[speaker];
   for (int i = 0; i < World::kMaxPlayers; ++i) {
     const Player &l = m_world.players[i];
     if (!l.bConnected || i == speaker) continue;
@@ -28,6 +42,7 @@ void Hearing::say(int speaker, const std::string &text) {
 }
 
 void Hearing::deliver(const std::function<void(int, const std::string &)> &send) {
+  settleSays();
   if (m_texts.empty()) return;
   std::string msg;
   for (int i = 0; i < World::kMaxPlayers; ++i) {

@@ -170,9 +170,18 @@ MoveResult Physics::move(Player &p, double x, double y) {
   Vec2 target = p.iSide == 0 ? Vec2(x, y) : Vec2(-x, -y);
   p.pos = target;
   if (holding) placeHeldBall();
-  resolveCollisions(false);
+  if (m_bMovesTogether)
+    m_bMovesPending = true;
+  else
+    resolveCollisions(false);
   bool warn = pm == PM_BEFORE_KICK_OFF && m_s.forbidKickOffOffside && x >= -p.type.playerSize;
   return warn ? MOVE_DONE_WARNING : MOVE_DONE;
+}
+
+void Physics::settleMoves() {
+  if (!m_bMovesPending) return;
+  m_bMovesPending = false;
+  resolveCollisions(false);
 }
 
 void Physics::addNoiseAndWind(double rand, double weight, double *vx, double *vy) {

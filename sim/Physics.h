@@ -28,6 +28,10 @@ class Physics {
   // foul: the tackler means a foul (a later protocol's flag): likelier to reach the ball.
   void tackle(Player &p, double power, bool foul = false);
   MoveResult move(Player &p, double x, double y);
+  // Moves push the moved players apart from the others at once, or, once this is set, only at
+  // settleMoves: then the order in which several moves of one cycle arrive changes nothing.
+  void setMovesSettleTogether(bool b) { m_bMovesTogether = b; }
+  void settleMoves();
 
   // Start values of stamina, effort, recovery and hearing (connection, new half, new type).
   void resetBody(Player &p) const;
@@ -36,6 +40,8 @@ class Physics {
   bool kickable(const Player &p) const;
 
  private:
+  bool m_bMovesTogether = false;
+  bool m_bMovesPending = false;  // a move waits for settleMoves
   void applyDash(Player &p);
   void moveBall();
   void movePlayer(Player &p);

@@ -128,6 +128,15 @@ void Referee::onKick(const Player &p) {
     placeBall(m_restartBall);
     return;
   }
+  // Two players who play the ball in one cycle: the one of the higher index counts as the later,
+  // whichever command happened to arrive last, so that what follows from the last touch (who put
+  // the ball out, a back pass, offside) does not depend on that order and a seeded match plays
+  // the same way again. A touch counted as the earlier changes nothing the later one sets.
+  if (m_lastKick.time == m_world.time && m_lastKick.idx > idx) {
+    m_prevKick.idx = idx;
+    m_prevKick.time = m_world.time;
+    return;
+  }
   m_prevKick = m_lastKick;
   m_lastKick.idx = idx;
   m_lastKick.time = m_world.time;
@@ -145,6 +154,7 @@ void Referee::onKick(const Player &p) {
 
 void Referee::markOffside(const Player &kicker) {
   std::fill(std::begin(m_bOffside), std::end(m_bOffside), false);
+  m_iOffsideMarkTime = m_world.time;
   // Work in the kicker's attacking direction: +x for the left team.
   const double dir = kicker.iSide == 0 ? 1.0 : -1.0;
   double first = -1e9, second = -1e9;
@@ -171,7 +181,8 @@ void Referee::markOffside(const Player &kicker) {
 
 bool Referee::offsideCall(const Player &p) {
   const int idx = World::index(p.iSide, p.iUnum);
-  if (!m_settings.useOffside || !m_bOffside[idx]) return false;
+  // A ball played in this very cycle has not reached anyone yet.
+  if (!m_settings.useOffside || !m_bOffside[idx] || m_iOffsideMarkTime == m_world.time) return false;
   Vec2 spot = m_offsidePoint[idx];
   const double side = spot.x < 0.0 ? -1.0 : 1.0;
   if (std::fabs(spot.x) > kHalfLength ||

@@ -128,6 +128,7 @@ class Referee {
   bool m_bIndirect = false;     // an indirect free kick not yet touched by a second player
   bool m_bOffside[World::kMaxPlayers] = {};  // offside candidates and where each stood
   Vec2 m_offsidePoint[World::kMaxPlayers];
+  int m_iOffsideMarkTime = -1;  // the cycle of the kick that marked them
   Vec2 m_restartBall;           // where the ball goes at the end of a pause
   Vec2 m_stuckCentre;           // play_on: where the ball has stayed since m_iStuckSteps steps
   int m_iStuckSteps = 0;

@@ -116,6 +116,9 @@ bool Server::open() {
   m_link.configure(m_options.dDrop, m_options.iDelayMs, seed);
   m_traffic.setStepMs(m_settings.simulatorStep);
   m_rng.setNoise(!m_options.bNoNoise);
+  // In synchronous mode the moves and says of a cycle settle together when its wait ends.
+  m_physics.setMovesSettleTogether(m_settings.synchMode);
+  m_hearing.setSaysSettleTogether(m_settings.synchMode);
   // Clients are told what was actually used: the bound port and the seed of the types.
   m_settings.set("port", std::to_string(m_port));
   m_settings.set("random_seed", std::to_string(seed));
@@ -222,6 +225,8 @@ void Server::scheduleTick() {
 
 void Server::doStep() {
   if (m_bMatchOver) return;
+  m_physics.settleMoves();
+  m_hearing.settleSays();
   m_traffic.step(m_world, m_settings.synchMode, std::chrono::steady_clock::now());
   m_gameLog.writeCycle(m_world);
   m_physics.step();
@@ -327,6 +332,8 @@ void Server::thinkAndWait() {
   for (const Player &p : m_world.players) registered = registered || p.bUsed;
   if (!anyone && registered) return;
   serveUntil(clock::now() + std::chrono::milliseconds(m_options.synchTimeoutMs), true);
+  m_physics.settleMoves();
+  m_hearing.settleSays();
   // Like the real server, give up on a match whose players stopped answering; a field with
   // nobody on it is still waiting for its players, not abandoned.
   if (anyone && !allDone() && m_world.time > 0) {
