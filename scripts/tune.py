@@ -33,6 +33,7 @@ mean and a covariance) is small enough to save after every match and resume from
   -j J                 matches played at once (on each host with --hosts; default 1)
   --build-dir DIR      the programs' build folder (default build/release)
   --no-build           use the programs as they are
+  -h, --help           this text
 
 The folder gets: state.pkl (to resume), evaluations.csv (one line per proposal: its score,
 results, seeds and values), best.conf (the best proposal as a whole tactics file), score.png
@@ -42,6 +43,11 @@ again resumes.
 
 import os
 import sys
+
+# The usage above is the help, and needs none of the packages below.
+if any(a in ("-h", "--help") for a in sys.argv[1:]):
+    print(__doc__.strip())
+    sys.exit(0)
 
 try:
     import numpy as np
