@@ -702,45 +702,8 @@ TEST(PlayerRolesTest, KeeperGuardsWhereTheTacticsPutTheFront) {
     } else {
       EXPECT_NEAR(Player::pontoDeGuarda(posBall, *w.player->getTactics()).getX(), c.dWantX, 1e-9);
       EXPECT_TRUE(sameCommand(soc, w.player->moveToPos(VecPosition(c.dWantX, 0),
-                                                      w.ps.getPlayerWhenToTurnAngle(), false, 1)));
+                                                       w.ps.getPlayerWhenToTurnAngle(), false, 1)));
     }
-  }
-}
-
-// The zones of the choices are tactics too: with the midfield zone ending at 50 m, a player 55 m
-// from their goal plays the defence's action, at 45 m the midfield's.
-TEST(PlayerRolesTest, FieldPlayerZoneFollowsTheTactics) {
-  using Action = void (Player::*)(VecPosition, VecPosition);
-  struct Case {
-    double dFromGoal;
-    Action want, neighbour;
-  };
-  const Action mid = &Player::acaoMeioCampo;
-  const Action def = &Player::acaoDefesa;
-  const Case cases[] = {{45, mid, def}, {55, def, mid}};
-  const auto scene = [](RoleWorld &w, VecPosition posAgent) {
-    ASSERT_TRUE(w.player->getTactics()->setValue("zone_attack_dist", "35"));
-    ASSERT_TRUE(w.player->getTactics()->setValue("zone_midfield_dist", "50"));
-    w.placeAgent(posAgent, 0);
-    w.place(OBJECT_BALL, posAgent + VecPosition(0.5, 0));
-    w.place(OBJECT_OPPONENT_6, posAgent + VecPosition(1, 2));
-    w.place(OBJECT_TEAMMATE_9, posAgent + VecPosition(15, -8));
-  };
-  for (const Case &c : cases) {
-    SCOPED_TRACE(c.dFromGoal);
-    const VecPosition posAgent(52.5 - c.dFromGoal, 0);
-    const auto play = [&](Action a) {
-      RoleWorld w(4);
-      scene(w, posAgent);
-      ((*w.player).*a)(posAgent, w.wm.getBallPos());
-      return w.act.getPrimaryCommand();
-    };
-    RoleWorld w(4);
-    scene(w, posAgent);
-    w.run<Role>(&Player::zagueiro);
-    const SoccerCommand soc = w.act.getPrimaryCommand();
-    EXPECT_TRUE(sameCommand(soc, play(c.want)));
-    EXPECT_FALSE(sameCommand(soc, play(c.neighbour)));
   }
 }
 
@@ -749,24 +712,34 @@ TEST(PlayerRolesTest, FieldPlayerZoneFollowsTheTactics) {
 // the team-mates differently. The boundary is taken exactly and a hair either side; an opponent
 // 2 m off at the agent's left and a team-mate up the field make the two zones play differently.
 // (Nearer the goal the 30 and 40 m boundaries pick between actions that pass alike whenever the
-// shot is refused, and the shot is refused that far out.)
+// shot is refused, and the shot is refused that far out.) The zones are tactics: with the
+// midfield zone ending at 50 m, a player 55 m from their goal plays the defence's action.
 TEST(PlayerRolesTest, FieldPlayerPlaysTheActionOfItsZone) {
   using Action = void (Player::*)(VecPosition, VecPosition);
   struct Case {
     double dFromGoal;
     Action want, neighbour;
+    const char *strMidfieldEnd = nullptr;  // zone_midfield_dist; the built-in value when null
   };
   const Action mid = &Player::acaoMeioCampo;
   const Action def = &Player::acaoDefesa;
-  const Case cases[] = {{59.9, mid, def}, {60, def, mid}, {60.1, def, mid}};
-  // The scene, placed afresh for each action played in it.
-  const auto scene = [](RoleWorld &w, VecPosition posAgent) {
-    w.placeAgent(posAgent, 0);
-    w.place(OBJECT_BALL, posAgent + VecPosition(0.5, 0));
-    w.place(OBJECT_OPPONENT_6, posAgent + VecPosition(1, 2));
-    w.place(OBJECT_TEAMMATE_9, posAgent + VecPosition(15, -8));
-  };
+  const Case cases[] = {{59.9, mid, def},
+                        {60, def, mid},
+                        {60.1, def, mid},
+                        {45, mid, def, "50"},
+                        {55, def, mid, "50"}};
   for (const Case &c : cases) {
+    // The scene, placed afresh for each action played in it.
+    const auto scene = [&c](RoleWorld &w, VecPosition posAgent) {
+      if (c.strMidfieldEnd != nullptr) {
+        ASSERT_TRUE(w.player->getTactics()->setValue("zone_attack_dist", "35"));
+        ASSERT_TRUE(w.player->getTactics()->setValue("zone_midfield_dist", c.strMidfieldEnd));
+      }
+      w.placeAgent(posAgent, 0);
+      w.place(OBJECT_BALL, posAgent + VecPosition(0.5, 0));
+      w.place(OBJECT_OPPONENT_6, posAgent + VecPosition(1, 2));
+      w.place(OBJECT_TEAMMATE_9, posAgent + VecPosition(15, -8));
+    };
     SCOPED_TRACE(c.dFromGoal);
     const VecPosition posAgent(52.5 - c.dFromGoal, 0);
     const auto play = [&](Action a) {
