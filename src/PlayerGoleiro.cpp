@@ -61,6 +61,29 @@ const int MAX_CYCLES_UNSEEN = 5;
 const int MAX_CYCLES_TRACED_BACK = 15;
 const double BALL_SPEED_MAX_MARGIN = 1.15;
 
+// A team-mate this near the ball beyond the largest kick reach may have played it.
+const double TEAMMATE_TOUCH_MARGIN = 0.3;
+
+// A team-mate within kicking reach of the ball may have played it without the keeper seeing the
+// touch: he sees the ball every second or third cycle, and a soft touch changes its velocity by
+// less than the seen velocity's noise. The referee calls a catch after it a back pass (an
+// indirect free kick in the area), so the keeper plays such a ball with his feet.
+bool isCompanheiroNaBola(WorldModel *WM, const ServerSettings *SS, VecPosition posBall) {
+  const double dReach = SS->getMaximalKickDist() + TEAMMATE_TOUCH_MARGIN;
+  bool bNaBola = false;
+  int iIndex;
+  for (ObjectT o = WM->iterateObjectStart(iIndex, OBJECT_SET_TEAMMATES); o != OBJECT_ILLEGAL;
+       o = WM->iterateObjectNext(iIndex, OBJECT_SET_TEAMMATES)) {
+    if (o == WM->getAgentObjectType()) continue;
+    if (WM->getGlobalPosition(o).getDistanceTo(posBall) <= dReach) {
+      bNaBola = true;
+      break;
+    }
+  }
+  WM->iterateObjectDone(iIndex);
+  return bNaBola;
+}
+
 bool isInsideOwnPenaltyArea(VecPosition pos, double dMargin) {
   return pos.getX() < X_PENALTY_AREA - dMargin &&
          std::fabs(pos.getY()) < Y_PENALTY_AREA - dMargin;
@@ -275,9 +298,11 @@ SoccerCommand Player::goleiro() {
   const PlayModeT pm = WM->getPlayMode();
   if (pm == PM_PLAY_ON || WM->isFreeKickThem() || WM->isCornerKickThem()) {
     const VecPosition posBall = WM->getBallPos();
-    // A catch the referee would punish: outside the penalty area, or of a back pass.
+    // A catch the referee would punish: outside the penalty area, or of a back pass (seen, or
+    // maybe unseen with a team-mate at the ball).
     const bool bAgarrarProibido =
-        bPasseAtras || !isInsideOwnPenaltyArea(posBall, TS->keeper_catch_area_margin());
+        bPasseAtras || !isInsideOwnPenaltyArea(posBall, TS->keeper_catch_area_margin()) ||
+        isCompanheiroNaBola(WM, SS, posBall);
     // One the server would not carry out: out of play, or too soon after the last one.
     const bool bAgarrarBanido =
         pm != PM_PLAY_ON || WM->getTimeSinceLastCatch() <= SS->getCatchBanCycle() ||

@@ -620,6 +620,37 @@ TEST(PlayerRolesTest, StrikerPositionsNearTheBallAndRunsHomeFarFromIt) {
   }
 }
 
+// A team-mate within kicking reach of a ball the keeper could catch may have touched it unseen
+// (a soft touch hides in the seen velocity's noise, and the keeper sees every second or third
+// cycle): the keeper plays it with his feet rather than risk a back pass. Further off, he catches.
+TEST(PlayerRolesTest, KeeperDoesNotCatchABallATeamMateMayHavePlayed) {
+  struct Case {
+    const char *strName;
+    double dMateFromBall;
+    bool bCatch;
+  };
+  const Case cases[] = {
+      {"team-mate 0.9 m from the ball", 0.9, false},
+      {"team-mate 5 m from the ball", 5.0, true},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.strName);
+    RoleWorld w(1);
+    const VecPosition posKeeper(-48, 0);
+    w.placeAgent(posKeeper, 0);
+    const VecPosition posBall = posKeeper + VecPosition(0.8, 0);
+    w.place(OBJECT_BALL, posBall);
+    w.place(OBJECT_TEAMMATE_4, posBall + VecPosition(0, c.dMateFromBall));
+    w.place(OBJECT_OPPONENT_9, VecPosition(-20, 0));
+    w.run<Role>(&Player::goleiro);
+    const SoccerCommand soc = w.act.getPrimaryCommand();
+    EXPECT_EQ(soc.commandType == CMD_CATCH, c.bCatch) << soc.commandType;
+    if (!c.bCatch) {
+      EXPECT_EQ(soc.commandType, CMD_KICK);
+    }
+  }
+}
+
 // With nobody to play to the keeper clears, into the half of the pitch the ball is in, towards
 // its touch-line: never across the front of his goal.
 TEST(PlayerRolesTest, KeeperClearsIntoTheHalfOfTheBall) {
