@@ -113,16 +113,7 @@ WorldModel::~WorldModel() { m_setSubstitutedOpp.clear(); }
 
 // --------------------------------------------------------------------------------- object lookup
 
-Object *WorldModel::getObjectPtrFromType(ObjectT o) {
-  return const_cast<Object *>(static_cast<const WorldModel *>(this)->getObjectPtrFromType(o));
-}
-
-const Object *WorldModel::getObjectPtrFromType(ObjectT o) const {
-  // Players first, by their place in the enumeration: the most frequent question of a cycle.
-  if (o >= OBJECT_TEAMMATE_1 && o <= OBJECT_TEAMMATE_11)
-    return o == agentObject.getType() ? &agentObject : &Teammates[o - OBJECT_TEAMMATE_1];
-  if (o >= OBJECT_OPPONENT_1 && o <= OBJECT_OPPONENT_11)
-    return o == agentObject.getType() ? &agentObject : &Opponents[o - OBJECT_OPPONENT_1];
+const Object *WorldModel::getOtherObjectPtr(ObjectT o) const {
   if (o == OBJECT_ILLEGAL) return nullptr;
   if (SoccerTypes::isFlag(o)) {
     int i = SoccerTypes::getIndex(o);
@@ -331,11 +322,6 @@ AngDeg WorldModel::getGlobalArmDirection(ObjectT o) const {
 AngDeg WorldModel::getGlobalAngle(ObjectT o) const {
   if (SoccerTypes::isLine(o)) return SoccerTypes::getGlobalAngleLine(o, sideSide);
   return UnknownAngleValue;
-}
-
-double WorldModel::getConfidence(ObjectT o) const {
-  const Object *obj = getObjectPtrFromType(o);
-  return obj ? obj->getConfidence(getCurrentTime()) : 0.0;
 }
 
 bool WorldModel::isKnownPlayer(ObjectT o) const {
@@ -800,10 +786,6 @@ bool WorldModel::setTimeLastHearMessage(Time time) {
   std::lock_guard<std::recursive_mutex> lock(mutex_newInfo);
   timeLastHearMessage = time;
   return true;
-}
-
-Time WorldModel::getCurrentTime() const {
-  return iPlayerNumber != 0 ? timeLastRecvSenseMessage : getTimeLastSeeGlobalMessage();
 }
 
 bool WorldModel::isFullStateOn(SideT s) const {

@@ -50,8 +50,18 @@ class WorldModel {
   WorldModel &operator=(const WorldModel &) = delete;
 
   // ---------------------------------------------------------------------------- object lookup
-  Object *getObjectPtrFromType(ObjectT o);
-  const Object *getObjectPtrFromType(ObjectT o) const;
+  // Players inline and by their place in the enumeration: the most frequent question of a
+  // cycle (hundreds of calls); flags, lines, the ball and the goalies out of line.
+  Object *getObjectPtrFromType(ObjectT o) {
+    return const_cast<Object *>(static_cast<const WorldModel *>(this)->getObjectPtrFromType(o));
+  }
+  const Object *getObjectPtrFromType(ObjectT o) const {
+    if (o >= OBJECT_TEAMMATE_1 && o <= OBJECT_TEAMMATE_11)
+      return o == agentObject.getType() ? &agentObject : &Teammates[o - OBJECT_TEAMMATE_1];
+    if (o >= OBJECT_OPPONENT_1 && o <= OBJECT_OPPONENT_11)
+      return o == agentObject.getType() ? &agentObject : &Opponents[o - OBJECT_OPPONENT_1];
+    return getOtherObjectPtr(o);
+  }
 
   // ------------------------------------------------------------------ iteration over object sets
   // The caller keeps iIndex between calls and passes the same set, threshold and direction each
@@ -82,7 +92,10 @@ class WorldModel {
   AngDeg getGlobalBodyAngleLastSee(ObjectT o) const;
   AngDeg getGlobalArmDirection(ObjectT o) const;
   AngDeg getGlobalAngle(ObjectT o) const;
-  double getConfidence(ObjectT o) const;
+  double getConfidence(ObjectT o) const {
+    const Object *obj = getObjectPtrFromType(o);
+    return obj ? obj->getConfidence(getCurrentTime()) : 0.0;
+  }
   bool isKnownPlayer(ObjectT o) const;
   int getTackleExpires(ObjectT o = OBJECT_ILLEGAL) const;
   // -1 for an object without a player record.
@@ -254,7 +267,9 @@ class WorldModel {
   Time getTimeLastHearMessage() const { return timeLastHearMessage; }
   bool setTimeLastHearMessage(Time time);  // reader
   Time getTimeLastSeeGlobalMessage() const { return timeLastRecvSeeMessage; }
-  Time getCurrentTime() const;
+  Time getCurrentTime() const {
+    return iPlayerNumber != 0 ? timeLastRecvSenseMessage : getTimeLastSeeGlobalMessage();
+  }
   int getCurrentCycle() const { return getCurrentTime().getTime(); }
   bool isTimeStopped() const { return getCurrentTime().isStopped(); }
   bool isLastMessageSee() const { return timeLastSeeMessage == timeLastSenseMessage; }
@@ -640,6 +655,9 @@ class WorldModel {
 
   // Objects: main thread, and the reader for global information under mutex_newInfo.
   BallObject Ball;
+  // getObjectPtrFromType for everything but a known player.
+  const Object *getOtherObjectPtr(ObjectT o) const;
+
   AgentObject agentObject;
   PlayerObject Teammates[MAX_TEAMMATES];
   PlayerObject Opponents[MAX_OPPONENTS];
