@@ -122,25 +122,6 @@ bool SoccerTypes::isPlayer(ObjectT o) {
 
 bool SoccerTypes::isGoalie(ObjectT o) { return o == OBJECT_TEAMMATE_1 || o == OBJECT_OPPONENT_1; }
 
-bool SoccerTypes::isInSet(ObjectT o, ObjectSetT o_g, ObjectT objGoalie) {
-  switch (o_g) {
-    case OBJECT_SET_TEAMMATES:
-      return isTeammate(o) && isKnownPlayer(o);
-    case OBJECT_SET_OPPONENTS:
-      return isOpponent(o) && isKnownPlayer(o);
-    case OBJECT_SET_PLAYERS:
-      return isKnownPlayer(o);
-    case OBJECT_SET_TEAMMATES_NO_GOALIE:
-      return isTeammate(o) && isKnownPlayer(o) && o != objGoalie;
-    case OBJECT_SET_FLAGS:
-      return isFlag(o);
-    case OBJECT_SET_LINES:
-      return isLine(o);
-    default:
-      return false;
-  }
-}
-
 bool SoccerTypes::isPlayerTypeInSet(PlayerT p, PlayerSetT ps) {
   switch (ps) {
     case PS_DEFENDERS:

@@ -433,7 +433,25 @@ class SoccerTypes {
   static bool isPlayer(ObjectT o);
   // Number 1 is taken as the goalkeeper of each team.
   static bool isGoalie(ObjectT o);
-  static bool isInSet(ObjectT o, ObjectSetT o_g, ObjectT objGoalie = OBJECT_TEAMMATE_1);
+  // Inline: every step of an iteration over a set asks it.
+  static bool isInSet(ObjectT o, ObjectSetT o_g, ObjectT objGoalie = OBJECT_TEAMMATE_1) {
+    switch (o_g) {
+      case OBJECT_SET_TEAMMATES:
+        return isTeammate(o) && isKnownPlayer(o);
+      case OBJECT_SET_OPPONENTS:
+        return isOpponent(o) && isKnownPlayer(o);
+      case OBJECT_SET_PLAYERS:
+        return isKnownPlayer(o);
+      case OBJECT_SET_TEAMMATES_NO_GOALIE:
+        return isTeammate(o) && isKnownPlayer(o) && o != objGoalie;
+      case OBJECT_SET_FLAGS:
+        return isFlag(o);
+      case OBJECT_SET_LINES:
+        return isLine(o);
+      default:
+        return false;
+    }
+  }
   static bool isPlayerTypeInSet(PlayerT p, PlayerSetT ps);
   static bool isPrimaryCommand(CommandT c);
 

@@ -591,12 +591,6 @@ void WorldModel::setSentOff(ObjectT o) {
   m_bSentOff[SoccerTypes::isTeammate(o) ? i : MAX_TEAMMATES + i] = true;
 }
 
-bool WorldModel::isSentOff(ObjectT o) const {
-  const int i = SoccerTypes::getIndex(o);
-  if (!SoccerTypes::isKnownPlayer(o) || i < 0 || i >= 11) return false;
-  return m_bSentOff[SoccerTypes::isTeammate(o) ? i : MAX_TEAMMATES + i];
-}
-
 int WorldModel::getTimeSinceLastCatch() const {
   if (timeLastCatch.getTime() == -1) return 1000;
   return timeLastSenseMessage - timeLastCatch;

@@ -232,7 +232,11 @@ class WorldModel {
   bool isSetPieceTaken() const;
   // A player sent off by the referee (red card) no longer counts in any set of players.
   void setSentOff(ObjectT o);  // reader
-  bool isSentOff(ObjectT o) const;
+  bool isSentOff(ObjectT o) const {
+    const int i = SoccerTypes::getIndex(o);
+    if (!SoccerTypes::isKnownPlayer(o) || i < 0 || i >= 11) return false;
+    return m_bSentOff[SoccerTypes::isTeammate(o) ? i : MAX_TEAMMATES + i];
+  }
   // When the seen ball last departed from its predicted course by more than the noise allows
   // (somebody played it), and whether a player other than the agent stood close enough to.
   Time getTimeBallCourseChanged() const { return m_timeBallCourseChanged; }
