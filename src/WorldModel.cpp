@@ -354,12 +354,14 @@ bool WorldModel::setIsKnownPlayer(ObjectT o, bool b) {
 
 // -------------------------------------------------------------------- heterogeneous player types
 
-HeteroPlayerSettings WorldModel::getInfoHeteroPlayer(int i) const {
-  if (i < 0 || i >= MAX_HETERO_PLAYERS) return HeteroPlayerSettings();
+const HeteroPlayerSettings &WorldModel::getInfoHeteroPlayer(int i) const {
+  // A type out of range has every value 0, as a type never described.
+  static const HeteroPlayerSettings unknownType;
+  if (i < 0 || i >= MAX_HETERO_PLAYERS) return unknownType;
   return pt[i];
 }
 
-HeteroPlayerSettings WorldModel::getHeteroInfoPlayer(ObjectT o) const {
+const HeteroPlayerSettings &WorldModel::getHeteroInfoPlayer(ObjectT o) const {
   if (!SoccerTypes::isKnownPlayer(o)) o = getAgentObjectType();
   return getInfoHeteroPlayer(getHeteroPlayerType(o));
 }

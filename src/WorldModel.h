@@ -106,8 +106,9 @@ class WorldModel {
 
   // ---------------------------------------------------------------- heterogeneous player types
   // The record of type i; a type outside the table gives an all-zero record.
-  HeteroPlayerSettings getInfoHeteroPlayer(int i) const;
-  HeteroPlayerSettings getHeteroInfoPlayer(ObjectT o) const;
+  // By reference: the one-cycle predictions ask a player's type for every value they use.
+  const HeteroPlayerSettings &getInfoHeteroPlayer(int i) const;
+  const HeteroPlayerSettings &getHeteroInfoPlayer(ObjectT o) const;
   // Refuses a type outside the table or an object without a player record (reader).
   bool setHeteroPlayerType(ObjectT o, int iIndex);
   double getEffortMax(ObjectT o) const;
