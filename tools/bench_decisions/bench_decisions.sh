@@ -40,8 +40,12 @@ total="$(sed -n 's/^summary: *//p' "$work/callgrind.out")"
 awk -v t="$total" -v n="$thinks" -v nr="$nr" 'BEGIN {
   printf "player %s: %d thinks, %.1f million instructions, %.3f million per think\n",
          nr, n, t / 1e6, t / n / 1e6 }'
-# callgrind_annotate's function lines: count, share, file:function.
-callgrind_annotate "$work/callgrind.out" 2>/dev/null |
-  awk -v top="$top" '/^-+$/ { rule++; next } rule >= 3 && NF >= 2 && shown < top {
-    print; shown++ }'
+# callgrind_annotate's function lines (after its sixth rule), summed per function: inlining
+# splits a function into one entry per source file its code came from.
+callgrind_annotate --auto=no --threshold=100 "$work/callgrind.out" 2>/dev/null |
+  awk '/^-+$/ { rule++; next } rule >= 6 && NF >= 3' | sed 's/,//g' |
+  awk -v t="$total" '{ n = $1; $1 = $2 = $3 = ""; sub(/^ +/, ""); sub(/ \[.*$/, "");
+                       sub(/^[^:]*:/, ""); sub(/\(.*$/, ""); sum[$0] += n }
+       END { for (f in sum) printf "%12d %5.1f %%  %s\n", sum[f], 100 * sum[f] / t, f }' |
+  sort -rn | head -n "$top"
 echo "profile: $work/callgrind.out"
