@@ -7,12 +7,16 @@
 # builds compare on any machine without a whole match.
 #
 #   bench_decisions.sh PLAYER [NR] [TOP]     NR: 1, 4, 7 (default) or 10; TOP: entries shown (15)
+#   -h, --help                               this text
 #
 # The profile stays in the directory printed last, for callgrind_annotate --inclusive=yes and
 # the like.
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 root="$(cd "$here/../.." && pwd)"
+case "${1:-}" in
+  -h | --help) sed -n '2,/^set -euo/p' "${BASH_SOURCE[0]}" | sed '$d; s/^# \{0,1\}//'; exit 0 ;;
+esac
 [ $# -ge 1 ] || { echo "usage: bench_decisions.sh PLAYER [NR] [TOP]" >&2; exit 2; }
 player="$(cd "$(dirname "$1")" && pwd)/$(basename "$1")"
 nr="${2:-7}"
