@@ -119,11 +119,15 @@ bool ActHandler::sendCommands() {
   }
 
   m_timeLastSent = WM->getCurrentTime();
-  connection->sendMessage(strMsg);
-  Log.logFromSignal(2, " send queued action to server: %s", strMsg);
-
+  // What is sent is recorded, with this cycle's time, before it leaves: once the server has the
+  // cycle's end (a "(done)", in this datagram or the next) it may step at once, and a reader
+  // thread may take in the next cycle's messages before this thread records anything; the
+  // commands would then count for the next cycle, and the agent's own kick, say, would look like
+  // somebody else's touch of the ball.
   if (bPrimary) m_queueMultipleCommands[m_iMultipleCommands++] = m_queueOneCycleCommand;
   WM->processQueuedCommands(m_queueMultipleCommands, m_iMultipleCommands);
+  connection->sendMessage(strMsg);
+  Log.logFromSignal(2, " send queued action to server: %s", strMsg);
 
   // A primary command with iTimes = n goes out in n successive sends.
   m_iMultipleCommands = 0;

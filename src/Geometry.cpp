@@ -107,10 +107,6 @@ bool DirectionCone::contains(const VecPosition &v) const {
 
 // ----------------------------------------------------------------------------------- VecPosition
 
-VecPosition::VecPosition(double x, double y, CoordSystemT cs) {
-  setVecPosition(x, y, cs);
-}
-
 void VecPosition::setVecPosition(double dX, double dY, CoordSystemT cs) {
   if (cs == CARTESIAN) {
     m_x = dX;
@@ -124,11 +120,9 @@ VecPosition VecPosition::getVecPositionFromPolar(double dMag, AngDeg ang) {
   return VecPosition(dMag * cosDeg(ang), dMag * sinDeg(ang));
 }
 
-AngDeg VecPosition::normalizeAngle(AngDeg angle) {
+AngDeg VecPosition::normalizeAngleOutOfRange(AngDeg angle) {
   // One remainder instead of a loop of 360 steps: a loop never ends for an infinite angle and
   // takes practically forever for a huge one. fmod is exact, so ordinary angles come out the same.
-  // Most angles are in range already, and the remainder would give them back unchanged.
-  if (angle > -180 && angle <= 180) return angle;
   if (!std::isfinite(angle)) return angle - angle;  // NaN; there is no direction to give
   angle = std::fmod(angle, 360.0);
   if (angle > 180) angle -= 360;
@@ -136,36 +130,8 @@ AngDeg VecPosition::normalizeAngle(AngDeg angle) {
   return angle;
 }
 
-VecPosition VecPosition::operator-() const {
-  return VecPosition(-m_x, -m_y);
-}
-
-VecPosition VecPosition::operator+(const double &d) const {
-  return VecPosition(m_x + d, m_y + d);
-}
-
-VecPosition VecPosition::operator+(const VecPosition &p) const {
-  return VecPosition(m_x + p.m_x, m_y + p.m_y);
-}
-
-VecPosition VecPosition::operator-(const double &d) const {
-  return VecPosition(m_x - d, m_y - d);
-}
-
-VecPosition VecPosition::operator-(const VecPosition &p) const {
-  return VecPosition(m_x - p.m_x, m_y - p.m_y);
-}
-
-VecPosition VecPosition::operator*(const double &d) const {
-  return VecPosition(m_x * d, m_y * d);
-}
-
 VecPosition VecPosition::operator*(const VecPosition &p) const {
   return VecPosition(m_x * p.m_x, m_y * p.m_y);
-}
-
-VecPosition VecPosition::operator/(const double &d) const {
-  return VecPosition(m_x / d, m_y / d);
 }
 
 VecPosition VecPosition::operator/(const VecPosition &p) const {
@@ -177,16 +143,8 @@ void VecPosition::operator=(const double &d) {
   m_y = d;
 }
 
-void VecPosition::operator+=(const VecPosition &p) {
-  *this = *this + p;
-}
-
 void VecPosition::operator+=(const double &d) {
   *this = *this + d;
-}
-
-void VecPosition::operator-=(const VecPosition &p) {
-  *this = *this - p;
 }
 
 void VecPosition::operator-=(const double &d) {
@@ -253,16 +211,8 @@ std::string VecPosition::str(CoordSystemT cs) const {
   return str;
 }
 
-double VecPosition::getMagnitude() const {
-  return std::sqrt(m_x * m_x + m_y * m_y);
-}
-
 AngDeg VecPosition::getDirection() const {
   return atan2Deg(m_y, m_x);
-}
-
-double VecPosition::getDistanceTo(const VecPosition &p) const {
-  return (*this - p).getMagnitude();
 }
 
 VecPosition VecPosition::setMagnitude(double d) {

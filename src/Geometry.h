@@ -1,6 +1,7 @@
 #ifndef TARVILO_GEOMETRY_H
 #define TARVILO_GEOMETRY_H
 
+#include <cmath>
 #include <iostream>
 #include <string>
 
@@ -54,28 +55,34 @@ class DirectionCone {
 // A point or a vector.
 class VecPosition {
  public:
-  VecPosition(double x = 0, double y = 0, CoordSystemT cs = CARTESIAN);
+  // The small operations are inline: the predictions call them thousands of times a cycle.
+  VecPosition(double x = 0, double y = 0, CoordSystemT cs = CARTESIAN) : m_x(x), m_y(y) {
+    if (cs != CARTESIAN) *this = getVecPositionFromPolar(x, y);
+  }
 
   // With POLAR, dX is the magnitude and dY the direction.
   void setVecPosition(double dX = 0, double dY = 0, CoordSystemT cs = CARTESIAN);
   static VecPosition getVecPositionFromPolar(double dMag, AngDeg ang);
   // Into (-180, 180].
-  static AngDeg normalizeAngle(AngDeg angle);
+  static AngDeg normalizeAngle(AngDeg angle) {
+    // Most angles are in range already.
+    return angle > -180 && angle <= 180 ? angle : normalizeAngleOutOfRange(angle);
+  }
 
   // With a vector the operators work per component, with a number on both components.
-  VecPosition operator-() const;
-  VecPosition operator+(const double &d) const;
-  VecPosition operator+(const VecPosition &p) const;
-  VecPosition operator-(const double &d) const;
-  VecPosition operator-(const VecPosition &p) const;
-  VecPosition operator*(const double &d) const;
+  VecPosition operator-() const { return VecPosition(-m_x, -m_y); }
+  VecPosition operator+(const double &d) const { return VecPosition(m_x + d, m_y + d); }
+  VecPosition operator+(const VecPosition &p) const { return VecPosition(m_x + p.m_x, m_y + p.m_y); }
+  VecPosition operator-(const double &d) const { return VecPosition(m_x - d, m_y - d); }
+  VecPosition operator-(const VecPosition &p) const { return VecPosition(m_x - p.m_x, m_y - p.m_y); }
+  VecPosition operator*(const double &d) const { return VecPosition(m_x * d, m_y * d); }
   VecPosition operator*(const VecPosition &p) const;
-  VecPosition operator/(const double &d) const;
+  VecPosition operator/(const double &d) const { return VecPosition(m_x / d, m_y / d); }
   VecPosition operator/(const VecPosition &p) const;
   void operator=(const double &d);
-  void operator+=(const VecPosition &p);
+  void operator+=(const VecPosition &p) { *this = *this + p; }
   void operator+=(const double &d);
-  void operator-=(const VecPosition &p);
+  void operator-=(const VecPosition &p) { *this = *this - p; }
   void operator-=(const double &d);
   void operator*=(const VecPosition &p);
   void operator*=(const double &d);
@@ -95,9 +102,9 @@ class VecPosition {
   void setY(double dY) { m_y = dY; }
   double getY() const { return m_y; }
 
-  double getMagnitude() const;
+  double getMagnitude() const { return std::sqrt(m_x * m_x + m_y * m_y); }
   AngDeg getDirection() const;
-  double getDistanceTo(const VecPosition &p) const;
+  double getDistanceTo(const VecPosition &p) const { return (*this - p).getMagnitude(); }
   // Leaves a (near) zero vector unchanged; returns the result.
   VecPosition setMagnitude(double d);
   VecPosition normalize();
@@ -122,6 +129,7 @@ class VecPosition {
   bool isBetweenY(const double &d1, const double &d2) const;
 
  private:
+  static AngDeg normalizeAngleOutOfRange(AngDeg angle);
   double m_x;
   double m_y;
 };

@@ -146,15 +146,6 @@ bool Object::setTimeLastSeen(Time time) {
   return true;
 }
 
-double Object::getConfidence(Time time) const {
-  if (timeLastSeen.getTime() == -1) return 0.0;
-  double dCycles = time.getTimeDifference(timeLastSeen);
-  double dConf = std::max(0.0, 1.0 - dCycles / 100.0);
-  // A sighting later than the asked time says nothing about that time.
-  if (dConf > 1.0) return 0.0;
-  return dConf;
-}
-
 // ------------------------------------------------------------------------------------ FixedObject
 
 VecPosition FixedObject::getGlobalPosition(SideT side, double dGoalWidth) const {

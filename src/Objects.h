@@ -6,6 +6,7 @@
 // can judge how old every piece of knowledge is. The records hold data only; the world model
 // fills them and lives with them as fixed arrays.
 
+#include <algorithm>
 #include <ostream>
 
 #include "Geometry.h"
@@ -71,7 +72,15 @@ class Object {
 
   // 1 for an object seen at `time`, 0.01 less for each cycle since, 0 after 100 cycles, for an
   // object never seen, and for a sighting later than `time`.
-  double getConfidence(Time time) const;
+  // Inline: asked for every object of every iteration over a set.
+  double getConfidence(Time time) const {
+    if (timeLastSeen.getTime() == -1) return 0.0;
+    double dCycles = time.getTimeDifference(timeLastSeen);
+    double dConf = std::max(0.0, 1.0 - dCycles / 100.0);
+    // A sighting later than the asked time says nothing about that time.
+    if (dConf > 1.0) return 0.0;
+    return dConf;
+  }
 
   virtual void show(std::ostream &os) const = 0;
 

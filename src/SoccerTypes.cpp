@@ -35,22 +35,6 @@ bool Time::updateTime(int iTime) {
   return true;
 }
 
-namespace {
-// Cycle numbers come from server text and may be absurd; time arithmetic is done in 64 bits and
-// saturates instead of overflowing.
-int saturate(long long l) {
-  return static_cast<int>(std::clamp<long long>(l, std::numeric_limits<int>::min(),
-                                                std::numeric_limits<int>::max()));
-}
-}  // namespace
-
-int Time::getTimeDifference(Time t) const {
-  const long long lTime = m_iTime, lOther = t.m_iTime;
-  if (lTime < lOther) return saturate(lTime - lOther - t.m_iStopped);
-  if (lTime == lOther) return saturate(static_cast<long long>(m_iStopped) - t.m_iStopped);
-  return saturate(lTime - lOther);
-}
-
 Time Time::getTimeAddedWith(int iCycles) const {
   long long iTime = m_iTime;
   long long iStopped = m_iStopped;
@@ -138,25 +122,6 @@ bool SoccerTypes::isPlayer(ObjectT o) {
 
 bool SoccerTypes::isGoalie(ObjectT o) { return o == OBJECT_TEAMMATE_1 || o == OBJECT_OPPONENT_1; }
 
-bool SoccerTypes::isInSet(ObjectT o, ObjectSetT o_g, ObjectT objGoalie) {
-  switch (o_g) {
-    case OBJECT_SET_TEAMMATES:
-      return isTeammate(o) && isKnownPlayer(o);
-    case OBJECT_SET_OPPONENTS:
-      return isOpponent(o) && isKnownPlayer(o);
-    case OBJECT_SET_PLAYERS:
-      return isKnownPlayer(o);
-    case OBJECT_SET_TEAMMATES_NO_GOALIE:
-      return isTeammate(o) && isKnownPlayer(o) && o != objGoalie;
-    case OBJECT_SET_FLAGS:
-      return isFlag(o);
-    case OBJECT_SET_LINES:
-      return isLine(o);
-    default:
-      return false;
-  }
-}
-
 bool SoccerTypes::isPlayerTypeInSet(PlayerT p, PlayerSetT ps) {
   switch (ps) {
     case PS_DEFENDERS:
@@ -174,15 +139,6 @@ bool SoccerTypes::isPlayerTypeInSet(PlayerT p, PlayerSetT ps) {
 bool SoccerTypes::isPrimaryCommand(CommandT c) {
   return c == CMD_DASH || c == CMD_TURN || c == CMD_KICK || c == CMD_MOVE || c == CMD_CATCH ||
          c == CMD_TACKLE;
-}
-
-int SoccerTypes::getIndex(ObjectT o) {
-  if (o >= OBJECT_OPPONENT_1 && o <= OBJECT_OPPONENT_11) return o - OBJECT_OPPONENT_1;
-  if (o >= OBJECT_TEAMMATE_1 && o <= OBJECT_TEAMMATE_11) return o - OBJECT_TEAMMATE_1;
-  if (isGoal(o)) return o - OBJECT_GOAL_L;
-  if (o >= OBJECT_FLAG_L_T && o <= OBJECT_FLAG_C) return o - 6;
-  if (isLine(o)) return o - OBJECT_LINE_L;
-  return -1;
 }
 
 ObjectT SoccerTypes::getTeammateObjectFromIndex(int iIndex) {

@@ -5,7 +5,9 @@
 // referee messages, view modes, sides, roles and features, the tables that turn them into the
 // server's words and back, and the fixed positions of the field's landmarks.
 
+#include <algorithm>
 #include <cstddef>
+#include <limits>
 #include <ostream>
 
 #include "Geometry.h"
@@ -363,7 +365,13 @@ class Time {
   // stopped cycle.
   bool updateTime(int iTime);
 
-  int getTimeDifference(Time t) const;
+  // Inline: asked hundreds of times a cycle (every confidence of every object).
+  int getTimeDifference(Time t) const {
+    const long long lTime = m_iTime, lOther = t.m_iTime;
+    if (lTime < lOther) return saturate(lTime - lOther - t.m_iStopped);
+    if (lTime == lOther) return saturate(static_cast<long long>(m_iStopped) - t.m_iStopped);
+    return saturate(lTime - lOther);
+  }
   Time getTimeAddedWith(int iCycles) const;
   bool addToTime(int iCycles);
 
@@ -396,6 +404,13 @@ class Time {
   friend std::ostream &operator<<(std::ostream &os, Time t);
 
  private:
+  // Cycle numbers come from server text and may be absurd; time arithmetic is done in 64 bits
+  // and saturates instead of overflowing.
+  static int saturate(long long l) {
+    return static_cast<int>(std::clamp<long long>(l, std::numeric_limits<int>::min(),
+                                                  std::numeric_limits<int>::max()));
+  }
+
   int m_iTime;
   int m_iStopped;
 };
@@ -418,13 +433,38 @@ class SoccerTypes {
   static bool isPlayer(ObjectT o);
   // Number 1 is taken as the goalkeeper of each team.
   static bool isGoalie(ObjectT o);
-  static bool isInSet(ObjectT o, ObjectSetT o_g, ObjectT objGoalie = OBJECT_TEAMMATE_1);
+  // Inline: every step of an iteration over a set asks it.
+  static bool isInSet(ObjectT o, ObjectSetT o_g, ObjectT objGoalie = OBJECT_TEAMMATE_1) {
+    switch (o_g) {
+      case OBJECT_SET_TEAMMATES:
+        return isTeammate(o) && isKnownPlayer(o);
+      case OBJECT_SET_OPPONENTS:
+        return isOpponent(o) && isKnownPlayer(o);
+      case OBJECT_SET_PLAYERS:
+        return isKnownPlayer(o);
+      case OBJECT_SET_TEAMMATES_NO_GOALIE:
+        return isTeammate(o) && isKnownPlayer(o) && o != objGoalie;
+      case OBJECT_SET_FLAGS:
+        return isFlag(o);
+      case OBJECT_SET_LINES:
+        return isLine(o);
+      default:
+        return false;
+    }
+  }
   static bool isPlayerTypeInSet(PlayerT p, PlayerSetT ps);
   static bool isPrimaryCommand(CommandT c);
 
   // Player number - 1 for known players, 0/1 for the goals, 2 to 54 for the flags (goals and flags
   // share one array), 0 to 3 for the lines; -1 for anything else.
-  static int getIndex(ObjectT o);
+  static int getIndex(ObjectT o) {
+    if (o >= OBJECT_OPPONENT_1 && o <= OBJECT_OPPONENT_11) return o - OBJECT_OPPONENT_1;
+    if (o >= OBJECT_TEAMMATE_1 && o <= OBJECT_TEAMMATE_11) return o - OBJECT_TEAMMATE_1;
+    if (isGoal(o)) return o - OBJECT_GOAL_L;
+    if (o >= OBJECT_FLAG_L_T && o <= OBJECT_FLAG_C) return o - 6;
+    if (isLine(o)) return o - OBJECT_LINE_L;
+    return -1;
+  }
   static ObjectT getTeammateObjectFromIndex(int iIndex);
   static ObjectT getOpponentObjectFromIndex(int iIndex);
 

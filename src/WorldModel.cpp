@@ -113,16 +113,7 @@ WorldModel::~WorldModel() { m_setSubstitutedOpp.clear(); }
 
 // --------------------------------------------------------------------------------- object lookup
 
-Object *WorldModel::getObjectPtrFromType(ObjectT o) {
-  return const_cast<Object *>(static_cast<const WorldModel *>(this)->getObjectPtrFromType(o));
-}
-
-const Object *WorldModel::getObjectPtrFromType(ObjectT o) const {
-  // Players first, by their place in the enumeration: the most frequent question of a cycle.
-  if (o >= OBJECT_TEAMMATE_1 && o <= OBJECT_TEAMMATE_11)
-    return o == agentObject.getType() ? &agentObject : &Teammates[o - OBJECT_TEAMMATE_1];
-  if (o >= OBJECT_OPPONENT_1 && o <= OBJECT_OPPONENT_11)
-    return o == agentObject.getType() ? &agentObject : &Opponents[o - OBJECT_OPPONENT_1];
+const Object *WorldModel::getOtherObjectPtr(ObjectT o) const {
   if (o == OBJECT_ILLEGAL) return nullptr;
   if (SoccerTypes::isFlag(o)) {
     int i = SoccerTypes::getIndex(o);
@@ -333,11 +324,6 @@ AngDeg WorldModel::getGlobalAngle(ObjectT o) const {
   return UnknownAngleValue;
 }
 
-double WorldModel::getConfidence(ObjectT o) const {
-  const Object *obj = getObjectPtrFromType(o);
-  return obj ? obj->getConfidence(getCurrentTime()) : 0.0;
-}
-
 bool WorldModel::isKnownPlayer(ObjectT o) const {
   const PlayerObject *p = getPlayerPtr(o);
   return p ? p->getIsKnownPlayer() : false;
@@ -368,12 +354,14 @@ bool WorldModel::setIsKnownPlayer(ObjectT o, bool b) {
 
 // -------------------------------------------------------------------- heterogeneous player types
 
-HeteroPlayerSettings WorldModel::getInfoHeteroPlayer(int i) const {
-  if (i < 0 || i >= MAX_HETERO_PLAYERS) return HeteroPlayerSettings();
+const HeteroPlayerSettings &WorldModel::getInfoHeteroPlayer(int i) const {
+  // A type out of range has every value 0, as a type never described.
+  static const HeteroPlayerSettings unknownType;
+  if (i < 0 || i >= MAX_HETERO_PLAYERS) return unknownType;
   return pt[i];
 }
 
-HeteroPlayerSettings WorldModel::getHeteroInfoPlayer(ObjectT o) const {
+const HeteroPlayerSettings &WorldModel::getHeteroInfoPlayer(ObjectT o) const {
   if (!SoccerTypes::isKnownPlayer(o)) o = getAgentObjectType();
   return getInfoHeteroPlayer(getHeteroPlayerType(o));
 }
@@ -605,12 +593,6 @@ void WorldModel::setSentOff(ObjectT o) {
   m_bSentOff[SoccerTypes::isTeammate(o) ? i : MAX_TEAMMATES + i] = true;
 }
 
-bool WorldModel::isSentOff(ObjectT o) const {
-  const int i = SoccerTypes::getIndex(o);
-  if (!SoccerTypes::isKnownPlayer(o) || i < 0 || i >= 11) return false;
-  return m_bSentOff[SoccerTypes::isTeammate(o) ? i : MAX_TEAMMATES + i];
-}
-
 int WorldModel::getTimeSinceLastCatch() const {
   if (timeLastCatch.getTime() == -1) return 1000;
   return timeLastSenseMessage - timeLastCatch;
@@ -800,10 +782,6 @@ bool WorldModel::setTimeLastHearMessage(Time time) {
   std::lock_guard<std::recursive_mutex> lock(mutex_newInfo);
   timeLastHearMessage = time;
   return true;
-}
-
-Time WorldModel::getCurrentTime() const {
-  return iPlayerNumber != 0 ? timeLastRecvSenseMessage : getTimeLastSeeGlobalMessage();
 }
 
 bool WorldModel::isFullStateOn(SideT s) const {

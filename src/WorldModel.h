@@ -50,8 +50,18 @@ class WorldModel {
   WorldModel &operator=(const WorldModel &) = delete;
 
   // ---------------------------------------------------------------------------- object lookup
-  Object *getObjectPtrFromType(ObjectT o);
-  const Object *getObjectPtrFromType(ObjectT o) const;
+  // Players inline and by their place in the enumeration: the most frequent question of a
+  // cycle (hundreds of calls); flags, lines, the ball and the goalies out of line.
+  Object *getObjectPtrFromType(ObjectT o) {
+    return const_cast<Object *>(static_cast<const WorldModel *>(this)->getObjectPtrFromType(o));
+  }
+  const Object *getObjectPtrFromType(ObjectT o) const {
+    if (o >= OBJECT_TEAMMATE_1 && o <= OBJECT_TEAMMATE_11)
+      return o == agentObject.getType() ? &agentObject : &Teammates[o - OBJECT_TEAMMATE_1];
+    if (o >= OBJECT_OPPONENT_1 && o <= OBJECT_OPPONENT_11)
+      return o == agentObject.getType() ? &agentObject : &Opponents[o - OBJECT_OPPONENT_1];
+    return getOtherObjectPtr(o);
+  }
 
   // ------------------------------------------------------------------ iteration over object sets
   // The caller keeps iIndex between calls and passes the same set, threshold and direction each
@@ -82,7 +92,10 @@ class WorldModel {
   AngDeg getGlobalBodyAngleLastSee(ObjectT o) const;
   AngDeg getGlobalArmDirection(ObjectT o) const;
   AngDeg getGlobalAngle(ObjectT o) const;
-  double getConfidence(ObjectT o) const;
+  double getConfidence(ObjectT o) const {
+    const Object *obj = getObjectPtrFromType(o);
+    return obj ? obj->getConfidence(getCurrentTime()) : 0.0;
+  }
   bool isKnownPlayer(ObjectT o) const;
   int getTackleExpires(ObjectT o = OBJECT_ILLEGAL) const;
   // -1 for an object without a player record.
@@ -93,8 +106,9 @@ class WorldModel {
 
   // ---------------------------------------------------------------- heterogeneous player types
   // The record of type i; a type outside the table gives an all-zero record.
-  HeteroPlayerSettings getInfoHeteroPlayer(int i) const;
-  HeteroPlayerSettings getHeteroInfoPlayer(ObjectT o) const;
+  // By reference: the one-cycle predictions ask a player's type for every value they use.
+  const HeteroPlayerSettings &getInfoHeteroPlayer(int i) const;
+  const HeteroPlayerSettings &getHeteroInfoPlayer(ObjectT o) const;
   // Refuses a type outside the table or an object without a player record (reader).
   bool setHeteroPlayerType(ObjectT o, int iIndex);
   double getEffortMax(ObjectT o) const;
@@ -219,7 +233,11 @@ class WorldModel {
   bool isSetPieceTaken() const;
   // A player sent off by the referee (red card) no longer counts in any set of players.
   void setSentOff(ObjectT o);  // reader
-  bool isSentOff(ObjectT o) const;
+  bool isSentOff(ObjectT o) const {
+    const int i = SoccerTypes::getIndex(o);
+    if (!SoccerTypes::isKnownPlayer(o) || i < 0 || i >= 11) return false;
+    return m_bSentOff[SoccerTypes::isTeammate(o) ? i : MAX_TEAMMATES + i];
+  }
   // When the seen ball last departed from its predicted course by more than the noise allows
   // (somebody played it), and whether a player other than the agent stood close enough to.
   Time getTimeBallCourseChanged() const { return m_timeBallCourseChanged; }
@@ -254,7 +272,9 @@ class WorldModel {
   Time getTimeLastHearMessage() const { return timeLastHearMessage; }
   bool setTimeLastHearMessage(Time time);  // reader
   Time getTimeLastSeeGlobalMessage() const { return timeLastRecvSeeMessage; }
-  Time getCurrentTime() const;
+  Time getCurrentTime() const {
+    return iPlayerNumber != 0 ? timeLastRecvSenseMessage : getTimeLastSeeGlobalMessage();
+  }
   int getCurrentCycle() const { return getCurrentTime().getTime(); }
   bool isTimeStopped() const { return getCurrentTime().isStopped(); }
   bool isLastMessageSee() const { return timeLastSeeMessage == timeLastSenseMessage; }
@@ -640,6 +660,9 @@ class WorldModel {
 
   // Objects: main thread, and the reader for global information under mutex_newInfo.
   BallObject Ball;
+  // getObjectPtrFromType for everything but a known player.
+  const Object *getOtherObjectPtr(ObjectT o) const;
+
   AgentObject agentObject;
   PlayerObject Teammates[MAX_TEAMMATES];
   PlayerObject Opponents[MAX_OPPONENTS];

@@ -29,6 +29,9 @@ SoccerCommand &interceptFeatureCommand() {
   return soc;
 }
 
+// Adding a zero of either sign changes a component only when it is -0 (-0 + +0 is +0).
+bool isNegativeZero(double d) { return d == 0 && std::signbit(d); }
+
 }  // namespace
 
 // -------------------------------------------------------------------------- one-cycle models
@@ -59,9 +62,13 @@ void WorldModel::predictStateAfterDash(double dActualPower, VecPosition *pos, Ve
                                        Stamina *sta, double dDirection, ObjectT obj) {
   double dEffort = sta != nullptr ? sta->getEffort() : getEffortMax(obj);
   double dAcc = dActualPower * getDashPowerRate(obj) * dEffort;
+  // Without force the dash adds (0 cos, 0 sin), a signed zero each: skipped (no sine and cosine)
+  // where that leaves every component as it is.
+  bool bNoForce = dAcc == 0 && std::isfinite(dDirection) && !isNegativeZero(vel->getX()) &&
+                  !isNegativeZero(vel->getY());
   if (dAcc > 0)
     *vel += VecPosition::getVecPositionFromPolar(dAcc, dDirection);
-  else
+  else if (!bNoForce)
     *vel += VecPosition::getVecPositionFromPolar(
         std::fabs(dAcc), VecPosition::normalizeAngle(dDirection + 180));
   if (vel->getMagnitude() > SS->getPlayerSpeedMax()) vel->setMagnitude(SS->getPlayerSpeedMax());

@@ -153,6 +153,47 @@ TEST(WorldModelPredictTest, SpeedIsCappedAndBackwardDashesPushBack) {
   EXPECT_NEAR(pos.getY(), -0.3, 1e-9);  // 50 * 0.006 pushed against the direction
 }
 
+// A dash without force adds (0 cos, 0 sin) to the velocity, a zero of either sign; the prediction
+// skips that addition where it changes nothing, and must give the same bits where it does: a
+// component of -0 becomes +0 when a +0 is added, and a direction that is not a number spoils all.
+TEST(WorldModelPredictTest, DashWithoutForceKeepsTheSignedZeros) {
+  World w;
+  struct Case {
+    VecPosition vel;
+    AngDeg angDir;  // the body; the forceless dash adds along angDir + 180
+  };
+  const double dNaN = std::nan("");
+  const Case cases[] = {
+      {{-0.0, -0.0}, 0},     // adds (-0, +0) (cos 180 < 0, sin 180 a hair above 0): y becomes +0
+      {{-0.0, -0.0}, 180},   // adds (+0, +0): both become +0
+      {{-0.0, 0.3}, 90},     // adds (+0, -0): x becomes +0
+      {{0.0, -0.0}, -90},    // adds (+0, +0): y becomes +0
+      {{0.4, -0.2}, 37},     // nothing to change
+      {{0.4, -0.2}, dNaN},   // no direction: the velocity is not a number either
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.vel.str() + " " + std::to_string(c.angDir));
+    // The one-cycle model written out, with the zero added as the server's formula has it.
+    VecPosition velExpected =
+        c.vel + VecPosition::getVecPositionFromPolar(
+                    0.0, VecPosition::normalizeAngle(c.angDir + 180));
+    VecPosition posExpected = VecPosition(1, 1) + velExpected;
+    velExpected *= kPlayerDecay;
+    VecPosition pos(1, 1), vel = c.vel;
+    w.wm.predictStateAfterDash(0.0, &pos, &vel, nullptr, c.angDir, OBJECT_TEAMMATE_3);
+    for (auto [dGot, dWant] : {std::pair{vel.getX(), velExpected.getX()},
+                               std::pair{vel.getY(), velExpected.getY()},
+                               std::pair{pos.getX(), posExpected.getX()},
+                               std::pair{pos.getY(), posExpected.getY()}}) {
+      EXPECT_EQ(std::isnan(dGot), std::isnan(dWant));
+      if (!std::isnan(dWant)) {
+        EXPECT_EQ(dGot, dWant);
+        EXPECT_EQ(std::signbit(dGot), std::signbit(dWant));
+      }
+    }
+  }
+}
+
 TEST(WorldModelPredictTest, OneCommandOfEachKind) {
   struct Case {
     SoccerCommand soc;

@@ -24,6 +24,14 @@ double p(const MembershipFunction &mf, std::size_t i) {
   return i < mf.param.size() ? mf.param[i] : 0.0;
 }
 
+inline double trapezoidEqual(double a, double b, double c, double d, double x) {
+  if (x < a || x > d) return 0.0;
+  if (x < b) return (x - a) / (b - a);
+  if (x < c) return 1.0;
+  if (d == c) return 1.0;  // vertical right edge: x == c == d is still on the plateau
+  return (d - x) / (d - c);
+}
+
 }  // namespace
 
 MembershipFunction createMF_xfl_trapezoid(double min, double max, double step, const double *param,
@@ -108,12 +116,7 @@ OperatorSet createOP_operadores() {
 }
 
 double MF_xfl_trapezoid_equal(const MembershipFunction &mf, double x) {
-  const double a = p(mf, 0), b = p(mf, 1), c = p(mf, 2), d = p(mf, 3);
-  if (x < a || x > d) return 0.0;
-  if (x < b) return (x - a) / (b - a);
-  if (x < c) return 1.0;
-  if (d == c) return 1.0;  // vertical right edge: x == c == d is still on the plateau
-  return (d - x) / (d - c);
+  return trapezoidEqual(p(mf, 0), p(mf, 1), p(mf, 2), p(mf, 3), x);
 }
 
 double MF_xfl_trapezoid_greq(const MembershipFunction &mf, double x) {
@@ -224,16 +227,31 @@ double OP_operadores_Defuz(const FuzzyNumber &n) {
   // conclusion of degree 0 adds nothing at any sample, and in a rule base usually only a few
   // rules fire: sample only the others. The sum is the same to the last bit.
   const bool bMinMax = n.op.imp == OP_operadores_Imp && n.op.also == OP_operadores_Also;
-  std::vector<std::size_t> vecFired;
+  // A fired conclusion with its trapezoid's corners read once, not at each of the 256 samples;
+  // other labels keep their own function.
+  struct Fired {
+    double dDegree;
+    const MembershipFunction *mf;
+    bool bTrapezoid;
+    double a, b, c, d;
+  };
+  std::vector<Fired> vecFired;
   if (bMinMax) {
     const std::size_t count = std::min({static_cast<std::size_t>(n.length), n.conc.size(), n.degree.size()});
-    for (std::size_t i = 0; i < count; i++)
-      if (n.degree[i] > 0.0) vecFired.push_back(i);
+    for (std::size_t i = 0; i < count; i++) {
+      if (!(n.degree[i] > 0.0)) continue;
+      const MembershipFunction &mf = n.conc[i];
+      vecFired.push_back({n.degree[i], &mf, mf.compute_eq == MF_xfl_trapezoid_equal, p(mf, 0),
+                          p(mf, 1), p(mf, 2), p(mf, 3)});
+    }
   }
   auto membership = [&](double x) {
     if (!bMinMax) return compute(n, x);
     double dValue = 0.0;
-    for (std::size_t i : vecFired) dValue = std::max(dValue, std::min(n.degree[i], eq(n.conc[i], x)));
+    for (const Fired &f : vecFired) {
+      const double dEq = f.bTrapezoid ? trapezoidEqual(f.a, f.b, f.c, f.d, x) : eq(*f.mf, x);
+      dValue = std::max(dValue, std::min(f.dDegree, dEq));
+    }
     return dValue;
   };
 
