@@ -91,6 +91,10 @@ class Player : public BasicPlayer {
   // Whether the ball lies within the guarding rectangle, or on a line that crosses its side
   // deeper than x = -49: nobody but the keeper stands between it and the goal then.
   static bool isBolaAtrasDaLinhaDeGuarda(VecPosition posBola, const TacticsSettings &ts);
+  // Whether the ball's way, as its velocity goes on with the ball's decay, crosses our goal line
+  // between the posts (widened by keeper_shot_post_margin); *posEncontro is then the first point
+  // of that way the agent reaches in time, or the nearest to him when he reaches none.
+  bool pontoDeEncontroDoChute(VecPosition *posEncontro);
 
   // Set pieces and the penalty shoot-out (PlayerSetPieces.cpp).
   void bolaParada(VecPosition posAgente, VecPosition posBola);
@@ -113,6 +117,15 @@ class Player : public BasicPlayer {
   SoccerCommand melhorPasse(VecPosition posAgente, double indicePossibilidade, bool isBolaParada,
                             bool isDefesa);
   double decisaoPasse(VecPosition posAgente, ObjectT companheiro);
+  // The team-mate with the best pass rating (our goalkeeper never), or OBJECT_ILLEGAL; *dRating
+  // receives his rating. With pass_lane_check on, a pass whose lane is closed is rated down.
+  ObjectT melhorCompanheiroParaPasse(VecPosition posAgente, double *dRating);
+  // Whether an opponent, by the world model's interception prediction, reaches the ball of a pass
+  // to posRecebedor (arriving there at dEndSpeed) before it comes within the receiver's reach.
+  bool isLinhaDePasseFechada(VecPosition posRecebedor, double dEndSpeed);
+  // The goalkeeper's kick in play with keeper_kick_pass on: the field players' best pass when it
+  // is rated pass_rating_min_defence or more, else a clear towards the ball's wing.
+  SoccerCommand chuteGoleiroEmJogo(VecPosition posAgente);
   SoccerCommand calcVetPotentialsFields();
   SoccerCommand passe(VecPosition posAgente);
   double getSafetyToPass(VecPosition posA, VecPosition posM);
@@ -179,6 +192,11 @@ class Player : public BasicPlayer {
   SoccerCommand procurarBola();
   // Queues and returns a goal-side mark of the ball, with the neck on the ball.
   SoccerCommand marcarBola();
+  // The opponent on the ball: the one nearest it, if it lies within his kicking reach.
+  ObjectT oponenteComBola();
+  // Whether a tackle now is likely enough (field_tackle_prob_min), sends the ball away from our
+  // goal and goes through no opponent (a foul the referee may call).
+  bool isDesarmeSemRisco();
   // Queues the run to the strategic position, or the turn to the ball once there (dead balls of
   // the other side); bCheckStamina lets a tired agent only turn.
   SoccerCommand posicionarBolaParadaDeles(VecPosition posAgente, VecPosition posBola,

@@ -26,7 +26,54 @@ double laneConeWidth(ViewAngleT va) {
   }
 }
 
+// The player closing down a carrier stops this near his point: nearer, a step would take him into
+// the carrier.
+const double CHALLENGE_PLACE_TOLERANCE = 0.5;
+// An opponent this much beyond the ball's distance, or beside the line to the ball, may still be
+// the one the tackle goes through (a foul); in our penalty area, where the free kick is indirect in
+// the area, the margin is wider.
+const double FOUL_MARGIN = 0.3;
+const double FOUL_MARGIN_OWN_AREA = 1.0;
+
 }  // namespace
+
+ObjectT Player::oponenteComBola() {
+  double dDist = 1000;
+  const ObjectT o = WM->getClosestInSetTo(OBJECT_SET_OPPONENTS, OBJECT_BALL, &dDist);
+  return o != OBJECT_ILLEGAL && dDist <= SS->getMaximalKickDist() ? o : OBJECT_ILLEGAL;
+}
+
+bool Player::isDesarmeSemRisco() {
+  const double dProb = WM->getProbTackleSucceeds();
+  if (dProb < TS->field_tackle_prob_min()) return false;
+  // A tackle sends the ball the way the body faces: never towards our own goal.
+  if (std::fabs(WM->getAgentGlobalBodyAngle()) > 90) return false;
+  // The referee calls a tackle through an opponent between the tackler and the ball a foul.
+  const VecPosition posAgente = WM->getAgentGlobalPosition();
+  const VecPosition posBola = WM->getBallPos();
+  const double dBola = posAgente.getDistanceTo(posBola);
+  if (dBola < EPSILON) return true;
+  const VecPosition dir = (posBola - posAgente) / dBola;
+  const double dMargem = WM->isInOwnPenaltyArea(posAgente) || WM->isInOwnPenaltyArea(posBola)
+                             ? FOUL_MARGIN_OWN_AREA
+                             : FOUL_MARGIN;
+  const double dLargura = 2 * SS->getPlayerSize() + dMargem;
+  bool bFalta = false;
+  int iIndex;
+  for (ObjectT o = WM->iterateObjectStart(iIndex, OBJECT_SET_OPPONENTS); o != OBJECT_ILLEGAL;
+       o = WM->iterateObjectNext(iIndex, OBJECT_SET_OPPONENTS)) {
+    const VecPosition rel = WM->getGlobalPosition(o) - posAgente;
+    const double dAlong = rel.getX() * dir.getX() + rel.getY() * dir.getY();
+    const double dBeside = std::fabs(rel.getX() * dir.getY() - rel.getY() * dir.getX());
+    if (dAlong > -dMargem && rel.getMagnitude() <= dBola + dMargem && dBeside <= dLargura) {
+      bFalta = true;
+      break;
+    }
+  }
+  WM->iterateObjectDone(iIndex);
+  Log.log(103, "tackle: probability %f, foul risk %d", dProb, bFalta);
+  return !bFalta;
+}
 
 void Player::olharBolaApos(SoccerCommand soc) {
   ACT->putCommandInQueue(turnNeckToObject(OBJECT_BALL, soc));
@@ -195,6 +242,16 @@ SoccerCommand Player::jogadorDeCampo() {
 
   if (jogadaComum(posAgente, posBola, bBolaPerdida, true, &soc)) return soc;
 
+  const bool bDesafiar = TacticsSettings::isOn(TS->field_challenge());
+  const ObjectT objCondutor = bDesafiar ? oponenteComBola() : OBJECT_ILLEGAL;
+  if (objCondutor != OBJECT_ILLEGAL && !WM->isSetPieceTaken() && isDesarmeSemRisco()) {
+    Log.log(103, "field player: tackle opponent %d", SoccerTypes::getIndex(objCondutor) + 1);
+    soc = tackle();
+    ACT->putCommandInQueue(soc);
+    olharCampo();
+    return soc;
+  }
+
   if (!WM->isSetPieceTaken() &&
       WM->getFastestInSetTo(OBJECT_SET_TEAMMATES_NO_GOALIE, OBJECT_BALL) ==
           WM->getAgentObjectType()) {
@@ -212,6 +269,19 @@ SoccerCommand Player::jogadorDeCampo() {
   if (WM->getSecondClosestInSetTo(OBJECT_SET_TEAMMATES_NO_GOALIE, OBJECT_BALL, &dDist, -1.0) ==
           WM->getAgentObjectType() &&
       !bNossaPosse) {
+    if (objCondutor != OBJECT_ILLEGAL &&
+        posBola.getDistanceTo(WM->getPosOwnGoal()) < TS->field_challenge_goal_dist()) {
+      // Waiting by the ball leaves the carrier free to shoot: close in on his goal side.
+      Log.log(103, "field player: close down opponent %d", SoccerTypes::getIndex(objCondutor) + 1);
+      const VecPosition posDesafio =
+          posBola + (WM->getPosOwnGoal() - posBola).normalize() * TS->field_challenge_dist();
+      soc = posAgente.getDistanceTo(posDesafio) > CHALLENGE_PLACE_TOLERANCE
+                ? moveToPos(posDesafio, PS->getPlayerWhenToTurnAngle(), false, 1)
+                : turnBodyToObject(OBJECT_BALL);
+      ACT->putCommandInQueue(soc);
+      olharBolaApos(soc);
+      return soc;
+    }
     Log.log(103, "field player: mark the ball (second nearest)");
     return marcarBola();
   }

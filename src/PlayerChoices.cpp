@@ -21,6 +21,9 @@ bool isOwnGoalie(WorldModel *WM, ObjectT o) {
   return o == WM->getOwnGoalieType() || WM->getPlayerType(o) == PT_GOALKEEPER;
 }
 
+// A pass's ball is followed for at most this many cycles.
+const int MAX_PASS_CYCLES = 100;
+
 }  // namespace
 
 // ------------------------------------------------------------------------------- zone actions
@@ -97,8 +100,31 @@ double Player::decisaoPasse(VecPosition posAgente, ObjectT companheiro) {
   return dPossibilidade;
 }
 
-SoccerCommand Player::melhorPasse(VecPosition posAgente, double indicePossibilidade,
-                                  bool isBolaParada, bool isDefesa) {
+bool Player::isLinhaDePasseFechada(VecPosition posRecebedor, double dEndSpeed) {
+  const VecPosition posBola = WM->getBallPos();
+  const double dDist = posBola.getDistanceTo(posRecebedor);
+  const double dDecay = SS->getBallDecay();
+  double dSpeed = std::min(WM->getKickSpeedToTravel(dDist, dEndSpeed), SS->getBallSpeedMax());
+  const VecPosition vel = VecPosition::getVecPositionFromPolar(dSpeed, (posRecebedor - posBola).getDirection());
+  // The cycle the ball comes within the receiver's reach, if ever.
+  const double dReach = dDist - SS->getMaximalKickDist();
+  int iBola = 1;
+  for (double d = dSpeed; d < dReach && iBola < MAX_PASS_CYCLES; iBola++) {
+    dSpeed *= dDecay;
+    d += dSpeed;
+  }
+  // From the ball's first step on: an opponent beside the passer cannot play it in this cycle.
+  int iOponente = MAX_PASS_CYCLES;
+  const ObjectT o =
+      WM->getFastestInSetTo(OBJECT_SET_OPPONENTS, posBola + vel, vel * dDecay, dDecay, &iOponente);
+  Log.log(560, "pass lane to (%f,%f): ball there in %d, opponent %d in %d", posRecebedor.getX(),
+          posRecebedor.getY(), iBola, o == OBJECT_ILLEGAL ? 0 : SoccerTypes::getIndex(o) + 1,
+          iOponente);
+  return o != OBJECT_ILLEGAL && iOponente < iBola;
+}
+
+ObjectT Player::melhorCompanheiroParaPasse(VecPosition posAgente, double *dRating) {
+  const bool bLinha = TacticsSettings::isOn(TS->pass_lane_check());
   ObjectT objMelhor = OBJECT_ILLEGAL;
   double dMelhor = 0.0;
   bool bPrimeiro = true;
@@ -107,8 +133,12 @@ SoccerCommand Player::melhorPasse(VecPosition posAgente, double indicePossibilid
        o = WM->iterateObjectNext(iIndex, OBJECT_SET_TEAMMATES)) {
     // A pass back to our goalkeeper is a free kick for them when he catches it.
     if (!isOwnGoalie(WM, o) && WM->isConfidenceGood(o)) {
-      const double d = decisaoPasse(posAgente, o);
+      double d = decisaoPasse(posAgente, o);
       Log.log(560, "pass rating for %d: %f", SoccerTypes::getIndex(o) + 1, d);
+      // The lane only lowers a rating: one that cannot win is not worth the prediction.
+      if (bLinha && (bPrimeiro || d > dMelhor) &&
+          isLinhaDePasseFechada(WM->getGlobalPosition(o), PS->getPassEndSpeed()))
+        d *= TS->pass_lane_factor();
       if (bPrimeiro || d > dMelhor) {
         dMelhor = d;
         objMelhor = o;
@@ -117,10 +147,34 @@ SoccerCommand Player::melhorPasse(VecPosition posAgente, double indicePossibilid
     bPrimeiro = false;
   }
   WM->iterateObjectDone(iIndex);
+  *dRating = dMelhor;
+  return objMelhor;
+}
 
+SoccerCommand Player::melhorPasse(VecPosition posAgente, double indicePossibilidade,
+                                  bool isBolaParada, bool isDefesa) {
+  double dMelhor = 0.0;
+  const ObjectT objMelhor = melhorCompanheiroParaPasse(posAgente, &dMelhor);
   if (objMelhor != OBJECT_ILLEGAL && dMelhor >= indicePossibilidade) {
     Log.log(560, "pass to %d, rating %f", SoccerTypes::getIndex(objMelhor) + 1, dMelhor);
     return directPass(WM->getGlobalPosition(objMelhor), PASS_NORMAL);
+  }
+  if (isDefesa && !isBolaParada && TacticsSettings::isOn(TS->keep_ball_unpressed())) {
+    // A clear far from their goal mostly goes to no one of ours: with time on the ball the
+    // defender keeps it, under pressure he clears towards the wing of his best-placed team-mate.
+    double dRival = 1000;
+    WM->getClosestInSetTo(OBJECT_SET_OPPONENTS, OBJECT_BALL, &dRival);
+    if (dRival > TS->keep_ball_pressure_dist()) {
+      if (objMelhor != OBJECT_ILLEGAL && dMelhor >= TS->keep_ball_pass_min()) {
+        Log.log(560, "no pressure: pass to %d, rating %f", SoccerTypes::getIndex(objMelhor) + 1, dMelhor);
+        return directPass(WM->getGlobalPosition(objMelhor), PASS_NORMAL);
+      }
+      Log.log(560, "no pressure, no pass rated %f: dribble by potential field", TS->keep_ball_pass_min());
+      return calcVetPotentialsFields();
+    }
+    const VecPosition posLado = objMelhor != OBJECT_ILLEGAL ? WM->getGlobalPosition(objMelhor) : WM->getBallPos();
+    Log.log(560, "under pressure (rival at %f): clear to the wing of (%f,%f)", dRival, posLado.getX(), posLado.getY());
+    return clearBall(CLEAR_BALL_OFFENSIVE_SIDE, SoccerTypes::getHalfOfPitch(posLado));
   }
   if (isBolaParada || isDefesa) {
     Log.log(560, "no pass rated %f: clear", indicePossibilidade);
@@ -134,6 +188,17 @@ SoccerCommand Player::melhorPasse(VecPosition posAgente, double indicePossibilid
   }
   Log.log(560, "no pass rated %f: dribble ahead", indicePossibilidade);
   return dribble(0.0, DRIBBLE_WITHBALL);
+}
+
+SoccerCommand Player::chuteGoleiroEmJogo(VecPosition posAgente) {
+  double dMelhor = 0.0;
+  const ObjectT objMelhor = melhorCompanheiroParaPasse(posAgente, &dMelhor);
+  if (objMelhor != OBJECT_ILLEGAL && dMelhor >= TS->pass_rating_min_defence()) {
+    Log.log(560, "keeper: pass to %d, rating %f", SoccerTypes::getIndex(objMelhor) + 1, dMelhor);
+    return directPass(WM->getGlobalPosition(objMelhor), PASS_NORMAL);
+  }
+  Log.log(560, "keeper: no pass rated %f: clear to the ball's wing", TS->pass_rating_min_defence());
+  return clearBall(CLEAR_BALL_OFFENSIVE_SIDE, SoccerTypes::getHalfOfPitch(WM->getBallPos()));
 }
 
 SoccerCommand Player::calcVetPotentialsFields() {

@@ -61,6 +61,11 @@ const int MAX_CYCLES_UNSEEN = 5;
 const int MAX_CYCLES_TRACED_BACK = 15;
 const double BALL_SPEED_MAX_MARGIN = 1.15;
 
+// A ball's way is followed for at most this many cycles, and no further once it is this slow:
+// it rolls no more than a few centimetres on.
+const int MAX_SHOT_CYCLES = 60;
+const double SHOT_SPEED_MIN = 0.05;
+
 // A team-mate this near the ball beyond the largest kick reach may have played it.
 const double TEAMMATE_TOUCH_MARGIN = 0.3;
 
@@ -268,6 +273,50 @@ VecPosition Player::pontoDeGuarda(VecPosition posBola, const TacticsSettings &ts
   return posGuard;
 }
 
+bool Player::pontoDeEncontroDoChute(VecPosition *posEncontro) {
+  const double dGoalLine = WM->getPosOwnGoal().getX();
+  const double dHalfMouth = SS->getGoalWidth() / 2 + TS->keeper_shot_post_margin();
+  const double dDecay = SS->getBallDecay();
+  const VecPosition posBall = WM->getBallPos();
+  const VecPosition velBall = WM->getGlobalVelocity(OBJECT_BALL);
+  if (velBall.getX() >= 0) return false;
+  // Where the ball crosses the goal line, if it rolls that far.
+  int iLine = 0;
+  VecPosition pos = posBall, vel = velBall;
+  for (int i = 1; i <= MAX_SHOT_CYCLES && vel.getMagnitude() >= SHOT_SPEED_MIN; i++) {
+    const VecPosition posNext = pos + vel;
+    if (posNext.getX() < dGoalLine) {
+      const double t = (dGoalLine - pos.getX()) / vel.getX();
+      if (std::fabs(pos.getY() + t * vel.getY()) > dHalfMouth) return false;
+      iLine = i;
+      break;
+    }
+    pos = posNext;
+    vel *= dDecay;
+  }
+  if (iLine == 0) return false;
+  // The first point of its way he reaches in time; failing that, the one nearest him, where a
+  // late dive may still touch it.
+  const VecPosition posAgent = WM->getAgentGlobalPosition();
+  *posEncontro = posBall;
+  double dNearest = posAgent.getDistanceTo(posBall);
+  pos = posBall;
+  vel = velBall;
+  for (int i = 1; i < iLine; i++) {
+    pos += vel;
+    vel *= dDecay;
+    if (WM->predictNrCyclesToPoint(WM->getAgentObjectType(), pos) <= i) {
+      *posEncontro = pos;
+      return true;
+    }
+    if (posAgent.getDistanceTo(pos) < dNearest) {
+      dNearest = posAgent.getDistanceTo(pos);
+      *posEncontro = pos;
+    }
+  }
+  return true;
+}
+
 SoccerCommand Player::goleiro() {
   const VecPosition posAgent = WM->getAgentGlobalPosition();
   const AngDeg angBody = WM->getAgentGlobalBodyAngle();
@@ -311,16 +360,26 @@ SoccerCommand Player::goleiro() {
     const bool bAoAlcance =
         WM->getRelativeDistance(OBJECT_BALL) <= SS->getCatchableAreaL() - TS->keeper_catch_reach_margin();
     const VecPosition posGuard = pontoDeGuarda(posBall, *TS);
+    VecPosition posEncontro;
     int iCycles = 0;
     if (!bAgarrarProibido && !bAgarrarBanido &&
         isBallInCatchRectangle(WM, SS, TS->keeper_catch_reach_margin())) {
       soc = catchBall();
       timeTentativa = WM->getCurrentTime();
     } else if (WM->isBallKickable()) {
-      soc = kickTo(VecPosition(0, 2 * posAgent.getY()), TS->keeper_clear_speed());
+      soc = TacticsSettings::isOn(TS->keeper_kick_pass())
+                ? chuteGoleiroEmJogo(posAgent)
+                : kickTo(VecPosition(0, 2 * posAgent.getY()), TS->keeper_clear_speed());
     } else if (!bAgarrarProibido && !bAgarrarBanido && bAoAlcance) {
       // In reach but beside or behind the body, where the catch cannot turn: face it first.
       soc = turnBodyToObject(OBJECT_BALL);
+    } else if (TacticsSettings::isOn(TS->keeper_meets_shot()) && pontoDeEncontroDoChute(&posEncontro)) {
+      // A ball heading into the goal: onto its path, whoever else is nearer, and the catch above
+      // takes it once it is in reach.
+      Log.log(650, "keeper: shot, meet it at (%f,%f)", posEncontro.getX(), posEncontro.getY());
+      soc = posAgent.getDistanceTo(posEncontro) > TS->keeper_guard_tolerance()
+                ? moveToPos(posEncontro, PS->getPlayerWhenToTurnAngle(), false, 1)
+                : turnBodyToObject(OBJECT_BALL);
     } else {
       const VecPosition posIntercept = getInterceptionPointBall(&iCycles, true);
       bool bInterceptar = WM->isInOwnPenaltyArea(posIntercept) &&

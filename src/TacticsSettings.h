@@ -73,7 +73,20 @@
   X(shot_rating_min,               8.0,    0.0,  10.0, "shot rating above which a player shoots")                                   \
   X(pass_rating_min_attack,        8.0,    0.0,  10.0, "pass rating from which a player near their goal passes rather than dribbles") \
   X(pass_rating_min_midfield,      8.0,    0.0,  10.0, "pass rating from which a player in midfield passes rather than dribbles")  \
-  X(pass_rating_min_defence,       8.0,    0.0,  10.0, "pass rating from which a defender passes rather than clears")
+  X(pass_rating_min_defence,       8.0,    0.0,  10.0, "pass rating from which a defender passes rather than clears") \
+  /* play beyond the built-in team: switches (0 off, 1 on; on from 0.5) and their thresholds */   \
+  X(keeper_meets_shot,             0.0,    0.0,   1.0, "1: the keeper goes onto the path of a ball heading into our goal")       \
+  X(keeper_shot_post_margin,       1.0,    0.0,   5.0, "metres outside a post where a ball's path still heads into the goal")     \
+  X(field_challenge,               0.0,    0.0,   1.0, "1: field players close down a rival on the ball and tackle him")          \
+  X(field_challenge_goal_dist,    30.0,    0.0, 110.0, "a rival on the ball this near our goal is closed down by the second-nearest") \
+  X(field_challenge_dist,          1.0,    0.3,   5.0, "how far on the goal's side of the ball the second-nearest closes in")     \
+  X(field_tackle_prob_min,         0.8,    0.0,   1.0, "success probability from which a field player tackles a rival on the ball") \
+  X(pass_lane_check,               0.0,    0.0,   1.0, "1: a pass an opponent reaches before the receiver is rated down")         \
+  X(pass_lane_factor,              0.0,    0.0,   1.0, "the rating of such a pass is multiplied by this")                         \
+  X(keeper_kick_pass,              0.0,    0.0,   1.0, "1: the keeper's kick in play is the field players' pass, or a clear to the ball's side") \
+  X(keep_ball_unpressed,           0.0,    0.0,   1.0, "1: a defender with no pass rated high enough keeps the ball while no rival is near") \
+  X(keep_ball_pressure_dist,      10.0,    1.0,  40.0, "a rival this near the ball puts its player under pressure")               \
+  X(keep_ball_pass_min,            5.0,    0.0,  10.0, "pass rating from which a defender not under pressure passes rather than dribbles")
 // clang-format on
 
 // A store of its own beside PlayerSettings: the same file syntax and setting by name, but every
@@ -113,6 +126,9 @@ class TacticsSettings : public GenericValues {
   double key() const { return m_##key; }
   TARVILO_TACTICS_SETTINGS(TARVILO_TS_GETTER)
 #undef TARVILO_TS_GETTER
+
+  // A switch row is on from 0.5, so that a tuner searching it as a number can turn it on.
+  static bool isOn(double dSwitch) { return dSwitch >= 0.5; }
 
  protected:
   void reportLineError(const char *strFile, int iLineNr, const std::string &strLine) override;

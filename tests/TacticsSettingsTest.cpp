@@ -87,6 +87,19 @@ TEST(TacticsSettingsTest, DefaultsAreTheBuiltInValues) {
       {"pass_rating_min_attack", 8.0},
       {"pass_rating_min_midfield", 8.0},
       {"pass_rating_min_defence", 8.0},
+      // the switches beyond the built-in play, all off
+      {"keeper_meets_shot", 0.0},
+      {"keeper_shot_post_margin", 1.0},
+      {"field_challenge", 0.0},
+      {"field_challenge_goal_dist", 30.0},
+      {"field_challenge_dist", 1.0},
+      {"field_tackle_prob_min", 0.8},
+      {"pass_lane_check", 0.0},
+      {"pass_lane_factor", 0.0},
+      {"keeper_kick_pass", 0.0},
+      {"keep_ball_unpressed", 0.0},
+      {"keep_ball_pressure_dist", 10.0},
+      {"keep_ball_pass_min", 5.0},
   };
   const TacticsSettings ts;
   ASSERT_EQ(TacticsSettings::rowCount(), static_cast<int>(sizeof(cases) / sizeof(cases[0])));
