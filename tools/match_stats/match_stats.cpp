@@ -79,6 +79,9 @@ struct TeamStats {
   int iShots = 0;   // kicks that send the ball into the opponents' goal mouth if nobody stops it
   int iGoals = 0;
   int iOffsides = 0;
+  int iTackles = 0;            // tackle commands in play
+  int iShotsStopped = 0;       // the rival's shots on goal whose next touch was this team's
+  int iKicksIntercepted = 0;   // kicks other than shots whose next touch was the rival's
   int iPossession = 0;  // cycles of play after a touch of this team
   long counts[COUNTER_COUNT] = {};
   std::map<int, int> idleCycles;  // shirt number -> cycles of play without a body command
@@ -186,6 +189,9 @@ class MatchStats {
                  {"goals", t.iGoals},
                  {"possession", percent(t.iPossession, lPossessed)},
                  {"offsides", t.iOffsides},
+                 {"tackles", t.iTackles},
+                 {"shots_stopped", t.iShotsStopped},
+                 {"kicks_intercepted", t.iKicksIntercepted},
                  {"cycles_without_body_command", idle},
                  {"most_idle_player", iWorst},
                  {"most_idle_share", std::round(1000.0 * dWorstShare) / 10.0}};
@@ -239,16 +245,27 @@ class MatchStats {
       const bool bCatch = (p.uCommands & kReplayCatch) != 0 && dDist <= CATCHABLE &&
                           strMode == (iTeam == 0 ? "free_kick_l" : "free_kick_r");
       if (!bKick && !bCatch) continue;
+      bool bShot = false;
       if (bKick) {
         m_teams[iTeam].iKicks++;
         const double xGoal = iTeam == 0 ? PITCH_HALF_LENGTH : -PITCH_HALF_LENGTH;
-        if (reachesGoalMouth(f.ballX, f.ballY, f.ballVx, f.ballVy, xGoal)) m_teams[iTeam].iShots++;
+        bShot = reachesGoalMouth(f.ballX, f.ballY, f.ballVx, f.ballVy, xGoal);
+        if (bShot) m_teams[iTeam].iShots++;
       }
       // A restart (shirt 0) hands the ball over; its taker receives no pass.
       if (m_bHaveTouch && m_last.iTeam == iTeam && m_last.iUnum != 0 && m_last.iUnum != iUnum)
         m_teams[iTeam].iPasses++;
+      // The ball of a kick taken over by the rival: a shot he stopped, or a kick he intercepted.
+      if (m_bHaveTouch && m_last.iTeam != iTeam && m_last.iUnum != 0 && m_bLastKick) {
+        if (m_bLastShot)
+          m_teams[iTeam].iShotsStopped++;
+        else
+          m_teams[m_last.iTeam].iKicksIntercepted++;
+      }
       m_last = Touch{iTeam, iUnum};
       m_bHaveTouch = true;
+      m_bLastKick = bKick;
+      m_bLastShot = bShot;
     }
   }
 
@@ -296,6 +313,8 @@ class MatchStats {
     const int iOffender = bModeBegins && strBase == "offside" ? iSide : -1;
     for (int k = 0; k < ReplayFrame::kSlots; ++k) {
       const ReplayPlayer &p = f.players[k];
+      if (p.bPresent && (p.uCommands & kReplayTackle) != 0 && strMode == "play_on")
+        m_teams[teamOf(k)].iTackles++;
       if (!p.bPresent || (p.uCommands & kReplayKick) == 0) continue;
       if (teamOf(k) == iOffender) continue;
       const double dDist = std::hypot(p.x - f.ballX, p.y - f.ballY);
@@ -345,6 +364,8 @@ class MatchStats {
   shape::ShapeReport m_shape;
   bool m_bHaveTouch = false;
   Touch m_last{-1, 0};
+  bool m_bLastKick = false;  // the last touch was a kick (not a catch)
+  bool m_bLastShot = false;  // and it was a shot on goal
 };
 
 // The simulator's log closes with its summary line; the server's log has none, so one is made
@@ -423,6 +444,9 @@ int main(int argc, char **argv) {
         strFaults += std::to_string(t[c.strKey].get<long>()) + " " + c.strLabel;
       }
       std::printf("%s faults: %s\n", t["name"].get<std::string>().c_str(), strFaults.c_str());
+      std::printf("%s duels: %d tackles, %d shots stopped, %d kicks intercepted by the rival\n",
+                  t["name"].get<std::string>().c_str(), t["tackles"].get<int>(),
+                  t["shots_stopped"].get<int>(), t["kicks_intercepted"].get<int>());
     }
     std::printf("Ball in the thirds (left, middle, right): %.1f%%, %.1f%%, %.1f%% of %ld cycles "
                 "of play\n",
