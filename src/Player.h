@@ -93,7 +93,8 @@ class Player : public BasicPlayer {
   static bool isBolaAtrasDaLinhaDeGuarda(VecPosition posBola, const TacticsSettings &ts);
   // Whether the ball's way, as its velocity goes on with the ball's decay, crosses our goal line
   // between the posts (widened by keeper_shot_post_margin); *posEncontro is then the first point
-  // of that way the agent reaches in time, or the nearest to him when he reaches none.
+  // of that way the agent reaches in time (to within catching reach), or, when he reaches none, the
+  // one he misses by the fewest cycles.
   bool pontoDeEncontroDoChute(VecPosition *posEncontro);
 
   // Set pieces and the penalty shoot-out (PlayerSetPieces.cpp).
@@ -195,7 +196,7 @@ class Player : public BasicPlayer {
   // The opponent on the ball: the one nearest it, if it lies within his kicking reach.
   ObjectT oponenteComBola();
   // Whether a tackle now is likely enough (field_tackle_prob_min), sends the ball away from our
-  // goal and goes through no opponent (a foul the referee may call).
+  // goal and goes through no opponent with his back to the agent (a foul the referee may call).
   bool isDesarmeSemRisco();
   // Queues the run to the strategic position, or the turn to the ball once there (dead balls of
   // the other side); bCheckStamina lets a tired agent only turn.

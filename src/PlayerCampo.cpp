@@ -34,6 +34,10 @@ const double CHALLENGE_PLACE_TOLERANCE = 0.5;
 // the area, the margin is wider.
 const double FOUL_MARGIN = 0.3;
 const double FOUL_MARGIN_OWN_AREA = 1.0;
+// An opponent's body seen this many cycles ago still tells which way he faces, give or take
+// FOUL_BODY_MARGIN degrees.
+const int BODY_SEEN_CYCLES = 2;
+const AngDeg FOUL_BODY_MARGIN = 20;
 
 }  // namespace
 
@@ -65,10 +69,16 @@ bool Player::isDesarmeSemRisco() {
     const VecPosition rel = WM->getGlobalPosition(o) - posAgente;
     const double dAlong = rel.getX() * dir.getX() + rel.getY() * dir.getY();
     const double dBeside = std::fabs(rel.getX() * dir.getY() - rel.getY() * dir.getX());
-    if (dAlong > -dMargem && rel.getMagnitude() <= dBola + dMargem && dBeside <= dLargura) {
-      bFalta = true;
-      break;
-    }
+    if (dAlong <= -dMargem || rel.getMagnitude() > dBola + dMargem || dBeside > dLargura) continue;
+    // Only one who turns his back on the tackler is fouled: facing him, the ball before his feet
+    // is fair to take. His body as last seen; not seen of late, he may face either way.
+    const bool bCorpoVisto = WM->getCurrentTime() - WM->getTimeGlobalAngles(o) <= BODY_SEEN_CYCLES;
+    const AngDeg angCostas = std::fabs(
+        VecPosition::normalizeAngle(WM->getGlobalBodyAngle(o) - dir.getDirection()));
+    if (bCorpoVisto && angCostas > 90 + FOUL_BODY_MARGIN) continue;
+    Log.log(103, "tackle: opponent %d in the way", SoccerTypes::getIndex(o) + 1);
+    bFalta = true;
+    break;
   }
   WM->iterateObjectDone(iIndex);
   Log.log(103, "tackle: probability %f, foul risk %d", dProb, bFalta);

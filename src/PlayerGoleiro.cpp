@@ -295,22 +295,25 @@ bool Player::pontoDeEncontroDoChute(VecPosition *posEncontro) {
     vel *= dDecay;
   }
   if (iLine == 0) return false;
-  // The first point of its way he reaches in time; failing that, the one nearest him, where a
-  // late dive may still touch it.
+  // The point of its way he reaches with the most cycles to spare (within catching reach of it),
+  // the earliest of those: what he misjudges of his run or of the ball then still leaves him in
+  // time. Failing that, the one he misses by the fewest cycles, the latest of those, where a dive
+  // may still touch it. Judged again each cycle, the point stays where it is as he runs.
   const VecPosition posAgent = WM->getAgentGlobalPosition();
+  const double dReach = SS->getCatchableAreaL() - TS->keeper_catch_reach_margin();
   *posEncontro = posBall;
-  double dNearest = posAgent.getDistanceTo(posBall);
+  int iFolga = -(MAX_SHOT_CYCLES + 1);
   pos = posBall;
   vel = velBall;
   for (int i = 1; i < iLine; i++) {
     pos += vel;
     vel *= dDecay;
-    if (WM->predictNrCyclesToPoint(WM->getAgentObjectType(), pos) <= i) {
-      *posEncontro = pos;
-      return true;
-    }
-    if (posAgent.getDistanceTo(pos) < dNearest) {
-      dNearest = posAgent.getDistanceTo(pos);
+    const int iPreciso = posAgent.getDistanceTo(pos) <= dReach
+                             ? 0
+                             : WM->predictNrCyclesToPoint(WM->getAgentObjectType(), pos);
+    const int iFolgaAqui = i - iPreciso;
+    if (iFolgaAqui > iFolga || (iFolgaAqui == iFolga && iFolgaAqui < 0)) {
+      iFolga = iFolgaAqui;
       *posEncontro = pos;
     }
   }
@@ -377,7 +380,7 @@ SoccerCommand Player::goleiro() {
       // A ball heading into the goal: onto its path, whoever else is nearer, and the catch above
       // takes it once it is in reach.
       Log.log(650, "keeper: shot, meet it at (%f,%f)", posEncontro.getX(), posEncontro.getY());
-      soc = posAgent.getDistanceTo(posEncontro) > TS->keeper_guard_tolerance()
+      soc = posAgent.getDistanceTo(posEncontro) > SS->getCatchableAreaL() - TS->keeper_catch_reach_margin()
                 ? moveToPos(posEncontro, PS->getPlayerWhenToTurnAngle(), false, 1)
                 : turnBodyToObject(OBJECT_BALL);
     } else {
