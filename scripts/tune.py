@@ -28,6 +28,9 @@ mean and a covariance) is small enough to save after every match and resume from
   --seed N             seed of the optimiser and of the first match (default 1)
   --reference FILE     a reference team's tactics file (may be repeated; default: the built-in
                        values)
+  --start FILE         a tactics file to start from: the search begins at its values of the
+                       tuned rows, and every proposal keeps its values of the other rows
+                       (default: the built-in values)
   --hosts FILE         spread the matches over the machines of FILE (as tournament.sh: one host a
                        line, ":" this machine)
   -j J                 matches played at once (on each host with --hosts; default 1)
@@ -119,6 +122,21 @@ def read_table(path):
     return rows
 
 
+def read_values(path):
+    """The values a tactics file sets, {key: value}: any file the player reads (comments and
+    bounds optional)."""
+    values = {}
+    with open(path) as f:
+        for line in f:
+            m = ROW_LINE.match(line.strip())
+            if m:
+                try:
+                    values[m.group(1)] = float(m.group(2))
+                except ValueError:
+                    sys.exit("tune.py: %s: %s is no number" % (path, line.strip()))
+    return values
+
+
 def write_tactics(path, table, values, header):
     """A whole tactics file in the documented form: every row, the tuned ones with their values."""
     lines = ["# " + h for h in header] + [""]
@@ -162,6 +180,7 @@ def parse_args(argv):
     p.add_argument("--half-time", type=int, default=300)
     p.add_argument("--seed", type=int, default=1)
     p.add_argument("--reference", action="append", default=[])
+    p.add_argument("--start")
     p.add_argument("--hosts")
     p.add_argument("-j", type=int, default=1, dest="jobs")
     p.add_argument("--build-dir", default=os.path.join(ROOT, "build", "release"))
@@ -176,11 +195,12 @@ def parse_args(argv):
         p.error("--sigma is a share of each row's range: above 0, at most 1")
     if a.seed < 1:
         p.error("--seed needs a whole number of at least 1")
-    for f in a.reference + ([a.hosts] if a.hosts else []):
+    for f in a.reference + ([a.hosts] if a.hosts else []) + ([a.start] if a.start else []):
         if not os.path.isfile(f):
             p.error("cannot read %s" % f)
     a.reference = [os.path.abspath(f) for f in a.reference]
     a.hosts = os.path.abspath(a.hosts) if a.hosts else None
+    a.start = os.path.abspath(a.start) if a.start else None
     a.build_dir = os.path.abspath(a.build_dir)
     return a
 
@@ -265,7 +285,8 @@ def write_outputs(args, state, table):
         return
     best = max(range(len(evals)), key=lambda i: evals[i]["score"])
     b = evals[best]
-    write_tactics(os.path.join(args.out, "best.conf"), table, b["values"], [
+    write_tactics(os.path.join(args.out, "best.conf"), table,
+                  dict(state.get("base", {}), **b["values"]), [
         "Tactics found by scripts/tune.py: evaluation %d (generation %d), mean goal difference"
         " %.3f over %d matches (%d-%d-%d) against %s, seeds %s, halves of %d s."
         % (best + 1, b["generation"] + 1, b["score"], b["matches"], b["wins"], b["draws"],
@@ -340,16 +361,28 @@ def main(argv):
         if unknown or len(set(keys)) != len(keys) or not keys:
             sys.exit("tune.py: --rows names no tactics row or names one twice: %s"
                      % ", ".join(unknown or keys))
+        if len(keys) < 2:
+            sys.exit("tune.py: --rows needs at least two rows (CMA-ES searches two dimensions or "
+                     "more); tune one row by playing tournaments with tactics files")
+        # The values the search starts from, and the proposals keep for the rows not tuned.
+        base = read_values(args.start) if args.start else {}
+        unknown = [k for k in base if k not in by_key]
+        if unknown:
+            sys.exit("tune.py: %s names rows the player does not know: %s"
+                     % (args.start, ", ".join(unknown)))
+        for k, v in base.items():
+            if not by_key[k][2] <= v <= by_key[k][3]:
+                sys.exit("tune.py: %s: %s %s is outside its bounds" % (args.start, k, fmt(v)))
         lo = np.array([by_key[k][2] for k in keys])
         hi = np.array([by_key[k][3] for k in keys])
-        start = (np.array([by_key[k][1] for k in keys]) - lo) / (hi - lo)
+        start = (np.array([base.get(k, by_key[k][1]) for k in keys]) - lo) / (hi - lo)
         # The search runs on each row's range scaled to 0..1, so that one step size fits all.
         opt = CMA(mean=start, sigma=args.sigma, bounds=np.array([[0.0, 1.0]] * len(keys)),
                   seed=args.seed, population_size=args.population)
         state = {"version": STATE_VERSION, "rows": keys, "lo": lo, "hi": hi, "optimizer": opt,
                  "generation": 0, "generations": args.generations, "pending": None,
                  "evals": [], "references": args.reference, "matches": args.matches,
-                 "half_time": args.half_time, "seed": args.seed}
+                 "half_time": args.half_time, "seed": args.seed, "base": base}
         save_state(args.out, state)
 
     if not args.no_build:
@@ -376,7 +409,8 @@ def main(argv):
                           for key, xi, l, h in zip(keys, x, lo, hi)}
                 name = "gen%03d_%02d" % (g + 1, k + 1)
                 path = os.path.join(args.out, "proposals", name + ".conf")
-                write_tactics(path, table, values, ["Proposal %d of generation %d" % (k + 1, g + 1)])
+                write_tactics(path, table, dict(state.get("base", {}), **values),
+                              ["Proposal %d of generation %d" % (k + 1, g + 1)])
                 t0 = time.time()
                 e = play(args, state, path, name, g)
                 e.update({"generation": g, "proposal": k, "values": values,

@@ -85,7 +85,34 @@ for k in values:
     assert got[k] == want, (k, got[k], want)
 PY
 
-# A row that does not exist is refused before anything is played.
+# A start file: every proposal keeps its value of a row not tuned, and the search starts from its
+# value of the tuned row (the proposals lie nearer -48 than the built-in -40.95).
+printf 'field_walk_back_divisor : 20\nkeeper_guard_x : -48\n' >"$work/start.conf"
+status=0
+python3 "$root/scripts/tune.py" --no-build --build-dir "$build" --out "$work/start" \
+  --hosts "$work/hosts" --rows keeper_guard_x,zone_box_dist --population 4 --matches 1 \
+  --half-time 3 --seed 7 --generations 1 --start "$work/start.conf" >"$work/start.txt" 2>&1 || status=$?
+[ "$status" -eq 0 ] || fail "the run from a start file ended with status $status"
+for f in "$work"/start/proposals/*.conf "$work/start/best.conf"; do
+  grep -qx "field_walk_back_divisor : 20" "$f" || fail "$f lost the start file's value of a row not tuned"
+done
+python3 - "$work/start/evaluations.csv" <<'PY' || fail "the search did not start from the start file"
+import csv, sys
+xs = [float(e["keeper_guard_x"]) for e in csv.DictReader(open(sys.argv[1]))]
+assert len(xs) == 4 and abs(sum(xs) / 4 + 48) < abs(sum(xs) / 4 + 40.95), xs
+PY
+printf 'no_such_row : 1\n' >"$work/bad_start.conf"
+status=0
+python3 "$root/scripts/tune.py" --no-build --build-dir "$build" --out "$work/bad_start" \
+  --start "$work/bad_start.conf" >"$work/bad_start.txt" 2>&1 || status=$?
+[ "$status" -ne 0 ] && grep -q "no_such_row" "$work/bad_start.txt" || fail "a start file with an unknown row was not refused"
+
+# A row that does not exist, or a single row (CMA-ES needs two), is refused before anything is
+# played.
+status=0
+python3 "$root/scripts/tune.py" --no-build --build-dir "$build" --out "$work/one" --rows keeper_guard_x \
+  >"$work/one.txt" 2>&1 || status=$?
+[ "$status" -ne 0 ] && grep -q "at least two rows" "$work/one.txt" || fail "a single row was not refused"
 status=0
 python3 "$root/scripts/tune.py" --no-build --build-dir "$build" --out "$work/bad" --rows no_such_row \
   >"$work/bad.txt" 2>&1 || status=$?
