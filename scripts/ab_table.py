@@ -6,7 +6,7 @@ with its 95 % interval, the duels and the faults, summed over the matches.
 
 Each DIR is an --out folder of scripts/tournament.sh (its tournament.json and match_<i>/summary.json);
 the row is labelled with the folder's name, or with LABEL for --name LABEL=DIR. Columns, Tarvilo
-first and the rival after the slash: tackles, the rival's shots Tarvilo stopped, Tarvilo's kicks
+first and the rival after the slash: tackles, the rival's shots Tarvilo stopped, Tarvilo's passes
 the rival intercepted, shots on goal; faults are Tarvilo's (free-kick faults, back passes, catch
 faults, fouls, kicks in a stoppage). Prints a Markdown table.
 """
@@ -16,7 +16,7 @@ import os
 import sys
 
 FAULTS = ["free_kick_faults", "back_passes", "catch_faults", "fouls", "kicks_in_stoppage"]
-DUELS = ["tackles", "shots_stopped", "kicks_intercepted", "shots_on_goal"]
+DUELS = ["tackles", "shots_stopped", "passes_intercepted", "shots_on_goal"]
 
 
 def row(label, folder):
@@ -62,7 +62,7 @@ def main(argv):
             return 2
         rows.append(row(label, folder))
     print("| tactics | W-D-L | goals | mean goal difference (95 %) | tackles | shots stopped | "
-          "kicks intercepted by the rival | shots on goal | faults (fk/bp/catch/foul/stoppage) |")
+          "passes intercepted by the rival | shots on goal | faults (fk/bp/catch/foul/stoppage) |")
     print("|---|---|---|---|---|---|---|---|---|")
     for r in rows:
         print(r)

@@ -35,6 +35,8 @@ constexpr double BALL_DECAY = 0.94;
 constexpr double GOAL_HALF_WIDTH = 7.01;
 constexpr double PITCH_HALF_LENGTH = 52.5;
 constexpr double THIRD = 105.0 / 6.0;  // the middle third spans -17.5 to 17.5
+// A kick that sends the ball off this fast is a pass or a clear; a dribble's touches are slower.
+constexpr double PASS_SPEED = 1.5;
 // The server pushes colliding players apart until they just touch, and the logs round positions
 // (the simulator's to 0.01 m): two team-mates this close count as in contact.
 constexpr double CONTACT_TOLERANCE = 0.01;
@@ -81,7 +83,7 @@ struct TeamStats {
   int iOffsides = 0;
   int iTackles = 0;            // tackle commands in play
   int iShotsStopped = 0;       // the rival's shots on goal whose next touch was this team's
-  int iKicksIntercepted = 0;   // kicks other than shots whose next touch was the rival's
+  int iPassesIntercepted = 0;  // passes and clears (not shots) whose next touch was the rival's
   int iPossession = 0;  // cycles of play after a touch of this team
   long counts[COUNTER_COUNT] = {};
   std::map<int, int> idleCycles;  // shirt number -> cycles of play without a body command
@@ -191,7 +193,7 @@ class MatchStats {
                  {"offsides", t.iOffsides},
                  {"tackles", t.iTackles},
                  {"shots_stopped", t.iShotsStopped},
-                 {"kicks_intercepted", t.iKicksIntercepted},
+                 {"passes_intercepted", t.iPassesIntercepted},
                  {"cycles_without_body_command", idle},
                  {"most_idle_player", iWorst},
                  {"most_idle_share", std::round(1000.0 * dWorstShare) / 10.0}};
@@ -255,17 +257,17 @@ class MatchStats {
       // A restart (shirt 0) hands the ball over; its taker receives no pass.
       if (m_bHaveTouch && m_last.iTeam == iTeam && m_last.iUnum != 0 && m_last.iUnum != iUnum)
         m_teams[iTeam].iPasses++;
-      // The ball of a kick taken over by the rival: a shot he stopped, or a kick he intercepted.
-      if (m_bHaveTouch && m_last.iTeam != iTeam && m_last.iUnum != 0 && m_bLastKick) {
+      // The ball of a kick taken over by the rival: a shot he stopped, or a pass he intercepted.
+      if (m_bHaveTouch && m_last.iTeam != iTeam && m_last.iUnum != 0) {
         if (m_bLastShot)
           m_teams[iTeam].iShotsStopped++;
-        else
-          m_teams[m_last.iTeam].iKicksIntercepted++;
+        else if (m_bLastPass)
+          m_teams[m_last.iTeam].iPassesIntercepted++;
       }
       m_last = Touch{iTeam, iUnum};
       m_bHaveTouch = true;
-      m_bLastKick = bKick;
       m_bLastShot = bShot;
+      m_bLastPass = bKick && !bShot && std::hypot(f.ballVx, f.ballVy) >= PASS_SPEED;
     }
   }
 
@@ -364,8 +366,8 @@ class MatchStats {
   shape::ShapeReport m_shape;
   bool m_bHaveTouch = false;
   Touch m_last{-1, 0};
-  bool m_bLastKick = false;  // the last touch was a kick (not a catch)
-  bool m_bLastShot = false;  // and it was a shot on goal
+  bool m_bLastShot = false;  // the last touch was a shot on goal
+  bool m_bLastPass = false;  // or a pass or a clear
 };
 
 // The simulator's log closes with its summary line; the server's log has none, so one is made
@@ -444,9 +446,9 @@ int main(int argc, char **argv) {
         strFaults += std::to_string(t[c.strKey].get<long>()) + " " + c.strLabel;
       }
       std::printf("%s faults: %s\n", t["name"].get<std::string>().c_str(), strFaults.c_str());
-      std::printf("%s duels: %d tackles, %d shots stopped, %d kicks intercepted by the rival\n",
+      std::printf("%s duels: %d tackles, %d shots stopped, %d passes intercepted by the rival\n",
                   t["name"].get<std::string>().c_str(), t["tackles"].get<int>(),
-                  t["shots_stopped"].get<int>(), t["kicks_intercepted"].get<int>());
+                  t["shots_stopped"].get<int>(), t["passes_intercepted"].get<int>());
     }
     std::printf("Ball in the thirds (left, middle, right): %.1f%%, %.1f%%, %.1f%% of %ld cycles "
                 "of play\n",
