@@ -255,14 +255,18 @@ int WorldModel::predictNrCyclesForDistance(ObjectT o, double dDist, double dSpee
 }
 
 int WorldModel::predictNrCyclesToPoint(ObjectT o, VecPosition posTo) {
-  char strObj[32];
   VecPosition posGlobal = getGlobalPositionLastSee(o);
   AngDeg angDes = (posTo - posGlobal).getDirection();
   double dMaxKick = getMaximalKickDist(o);
-  Log.log(460, "predict steps for %s with dist %f (time %d) and body %f (%d)",
-          SoccerTypes::getObjectStr(strObj, sizeof(strObj), o, getTeamName()),
-          posGlobal.getDistanceTo(posTo), getTimeGlobalPositionLastSee(o).getTime(),
-          getGlobalBodyAngleLastSee(o), getTimeChangeInformation(o).getTime());
+  // The object's name is only written out for the log: the prediction runs thousands of times
+  // a cycle.
+  if (Log.isInLogLevel(460)) {
+    char strObj[32];
+    Log.log(460, "predict steps for %s with dist %f (time %d) and body %f (%d)",
+            SoccerTypes::getObjectStr(strObj, sizeof(strObj), o, getTeamName()),
+            posGlobal.getDistanceTo(posTo), getTimeGlobalPositionLastSee(o).getTime(),
+            getGlobalBodyAngleLastSee(o), getTimeChangeInformation(o).getTime());
+  }
   if (posTo.getDistanceTo(posGlobal) < dMaxKick) {
     Log.log(460, "already close: 0");
     return 0;
