@@ -74,15 +74,29 @@ bool ActHandler::isQueueEmpty() const {
 
 bool ActHandler::sendCommands() {
   AlarmGuard guard;
+  return sendQueued(nullptr);
+}
 
+bool ActHandler::sendCommandsAndDone() {
+  AlarmGuard guard;
+  return sendQueued("(done)");
+}
+
+bool ActHandler::sendQueued(const char *strEnd) {
+  // Whatever holds the commands back, the server must still learn that the cycle is over: it
+  // waits for every player's "(done)" before it steps.
+  auto endAlone = [this, strEnd] {
+    if (strEnd != nullptr) sendMessageDirect(strEnd);
+    return false;
+  };
   if (WM->getCurrentTime() == m_timeLastSent) {
     Log.logFromSignal(2, " already sent message; don't send");
-    return false;
+    return endAlone();
   }
   if (!WM->isQueuedActionPerformed() && m_queueOneCycleCommand.commandType != CMD_CATCH &&
       !WM->isFullStateOn(SIDE_ILLEGAL)) {
     Log.logFromSignal(2, " previous message not processed yet; don't send");
-    return false;
+    return endAlone();
   }
 
   char strMsg[MAX_MSG] = "";
@@ -115,7 +129,7 @@ bool ActHandler::sendCommands() {
 
   if (strMsg[0] == '\0') {
     Log.logFromSignal(2, " no action in queue??");
-    return false;
+    return endAlone();
   }
 
   m_timeLastSent = WM->getCurrentTime();
@@ -126,8 +140,12 @@ bool ActHandler::sendCommands() {
   // somebody else's touch of the ball.
   if (bPrimary) m_queueMultipleCommands[m_iMultipleCommands++] = m_queueOneCycleCommand;
   WM->processQueuedCommands(m_queueMultipleCommands, m_iMultipleCommands);
+  const bool bEndWith = strEnd != nullptr && m_bDoneWithCommands &&
+                        std::strlen(strMsg) + std::strlen(strEnd) < sizeof(strMsg);
+  if (bEndWith) appendText(strMsg, strEnd);
   connection->sendMessage(strMsg);
   Log.logFromSignal(2, " send queued action to server: %s", strMsg);
+  if (strEnd != nullptr && !bEndWith) endAlone();
 
   // A primary command with iTimes = n goes out in n successive sends.
   m_iMultipleCommands = 0;

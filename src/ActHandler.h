@@ -29,6 +29,14 @@ class ActHandler {
   bool putCommandInQueue(SoccerCommand command);
   // Sends the queued commands as one message; true when it did.
   bool sendCommands();
+  // Ends a synchronous cycle: sends the queued commands as sendCommands does, and "(done)", after
+  // which the server may step at once. "(done)" goes in the commands' datagram (the default: one
+  // system call fewer per cycle) or in one of its own after them (setDoneWithCommands(false)),
+  // and alone when no command goes out. True when commands went out.
+  bool sendCommandsAndDone();
+  // Set before the main loop starts; the two forms play the same.
+  void setDoneWithCommands(bool bWith) { m_bDoneWithCommands = bWith; }
+  bool isDoneWithCommands() const { return m_bDoneWithCommands; }
   // The alarm's send: notes that this cycle's alarm has gone off, then sends what is queued.
   bool sendCommandsOnAlarm();
   // True when the alarm of the current cycle has already gone off: a decision finished after it
@@ -50,6 +58,10 @@ class ActHandler {
   bool sendCommandDirect(SoccerCommand soc);
 
  private:
+  // sendCommands, with strEnd (when not null) ending the cycle: in the commands' datagram when
+  // m_bDoneWithCommands and it fits, otherwise alone after them or instead of them.
+  bool sendQueued(const char *strEnd);
+
   Connection *connection;
   WorldModel *WM;
   ServerSettings *SS;
@@ -61,6 +73,7 @@ class ActHandler {
   Time m_timeLastSent{-1, 0};
   // The time of the last alarm, under the same rule.
   Time m_timeLastAlarm{-1, 0};
+  bool m_bDoneWithCommands = true;  // written before the main loop starts, read by it
 };
 
 // The one command sender of the process, for the alarm-signal handler.

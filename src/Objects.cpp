@@ -101,6 +101,7 @@ bool Object::setType(ObjectT o) {
 
 bool Object::setRelativePosition(VecPosition pos, Time time) {
   posRelative = pos;
+  m_bRelativeAngleKnown = false;
   return setTimeRelativePosition(time);
 }
 
@@ -118,7 +119,11 @@ double Object::getRelativeDistance() const {
 }
 
 AngDeg Object::getRelativeAngle() const {
-  return VecPosition::normalizeAngle(posRelative.getDirection());
+  if (!m_bRelativeAngleKnown) {
+    m_angRelative = VecPosition::normalizeAngle(posRelative.getDirection());
+    m_bRelativeAngleKnown = true;
+  }
+  return m_angRelative;
 }
 
 bool Object::setGlobalPosition(VecPosition pos, Time time) {

@@ -91,6 +91,11 @@ class Object {
   Time timeGlobalPosition;
   VecPosition posRelative;
   Time timeRelativePosition;
+  // The direction of posRelative, worked out at the first question after each change: the update
+  // and the decisions ask it several times per object and cycle, an arc tangent each. Objects
+  // are written and read by the main loop only.
+  mutable AngDeg m_angRelative = 0;
+  mutable bool m_bRelativeAngleKnown = false;
   VecPosition posGlobalLastSee;
   Time timeGlobalPosDerivedFromSee;
 };

@@ -120,8 +120,7 @@ void Player::mainLoop() {
           limitDashToStamina();
           if (SS->getSynchMode()) {
             WM->processRecvThink(false);
-            ACT->sendCommands();
-            ACT->sendMessageDirect("(done)");
+            ACT->sendCommandsAndDone();
           } else {
             ACT->sendCommands();
           }

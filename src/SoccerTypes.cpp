@@ -5,6 +5,7 @@
 #include <cstring>
 #include <iostream>
 #include <limits>
+#include <vector>
 
 #include "Parse.h"
 
@@ -261,10 +262,22 @@ bool isAlnum(char c) {
 }
 
 // str points at "(f": the flag whose full name, closing ")" included, starts str.
+// Every flag's name ends at its only ")": the one name that can start str is str's text up to
+// its first ")", compared whole (a see message names dozens of flags, each looked up here).
 ObjectT getFlagFromStr(const char *str) {
+  const char *strClose = std::strchr(str, ')');
+  if (strClose == nullptr) return OBJECT_ILLEGAL;
+  const std::size_t iLen = static_cast<std::size_t>(strClose - str) + 1;
+  static const std::vector<std::size_t> vecLengths = [] {
+    std::vector<std::size_t> v;
+    for (int i = OBJECT_FLAG_L_T; i <= OBJECT_FLAG_C; i++) v.push_back(std::strlen(ObjectNames[i].strName));
+    return v;
+  }();
   for (int i = OBJECT_FLAG_L_T; i <= OBJECT_FLAG_C; i++) {
     const char *strName = ObjectNames[i].strName;
-    if (std::strncmp(str, strName, std::strlen(strName)) == 0) return static_cast<ObjectT>(i);
+    if (vecLengths[i - OBJECT_FLAG_L_T] == iLen && str[3] == strName[3] &&
+        std::memcmp(str, strName, iLen) == 0)
+      return static_cast<ObjectT>(i);
   }
   return OBJECT_ILLEGAL;
 }

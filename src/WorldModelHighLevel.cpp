@@ -550,14 +550,27 @@ void WorldModel::createInterceptFeatures() {
                                 timeLastSeeMessage.getTime() + iCycles, VecPosition(0, 0)));
   };
 
+  // The players of the sweep are the same in every pass (nothing here changes the world), so
+  // they are looked up once: the opponents' set, in the later passes, is the opponents among them
+  // in the same order.
+  ObjectT aPlayers[MAX_TEAMMATES + MAX_OPPONENTS];
+  int iPlayers = 0;
+  {
+    int iIndex;
+    for (ObjectT o = iterateObjectStart(iIndex, OBJECT_SET_PLAYERS); o != OBJECT_ILLEGAL;
+         o = iterateObjectNext(iIndex, OBJECT_SET_PLAYERS))
+      aPlayers[iPlayers++] = o;
+    iterateObjectDone(iIndex);
+  }
+
   while (iCycles <= iWhen) {
     iCycles++;
     iMinCyclesTeam = iMinCyclesOpp = 100;
     Log.log(460, "fastest loop: %d", iCycles);
     posBall = predictPosAfterNrCycles(OBJECT_BALL, iCycles, 100, nullptr, nullptr, false);
-    int iIndex;
-    for (ObjectT o = iterateObjectStart(iIndex, set); o != OBJECT_ILLEGAL;
-         o = iterateObjectNext(iIndex, set)) {
+    for (int k = 0; k < iPlayers; k++) {
+      const ObjectT o = aPlayers[k];
+      if (set == OBJECT_SET_OPPONENTS && !SoccerTypes::isOpponent(o)) continue;
       if (getGlobalPosition(o).getDistanceTo(posBall) / dSpeedMax >= iCycles + 1) continue;
       if (bOnlyMe && !SoccerTypes::isOpponent(o) && o != objAgent) continue;
       Log.log(460, "call predictNrCyclesToPoint %d %d %d", iCycles, iMinCyclesTeam, iMinCyclesOpp);
@@ -572,7 +585,6 @@ void WorldModel::createInterceptFeatures() {
         objFastestTeam = o;
       }
     }
-    iterateObjectDone(iIndex);
     const bool bLastCall = iCycles == iWhen;
 
     // Each pass stores at most one feature; a pass that stores none ends the step.

@@ -255,14 +255,18 @@ int WorldModel::predictNrCyclesForDistance(ObjectT o, double dDist, double dSpee
 }
 
 int WorldModel::predictNrCyclesToPoint(ObjectT o, VecPosition posTo) {
-  char strObj[32];
   VecPosition posGlobal = getGlobalPositionLastSee(o);
   AngDeg angDes = (posTo - posGlobal).getDirection();
   double dMaxKick = getMaximalKickDist(o);
-  Log.log(460, "predict steps for %s with dist %f (time %d) and body %f (%d)",
-          SoccerTypes::getObjectStr(strObj, sizeof(strObj), o, getTeamName()),
-          posGlobal.getDistanceTo(posTo), getTimeGlobalPositionLastSee(o).getTime(),
-          getGlobalBodyAngleLastSee(o), getTimeChangeInformation(o).getTime());
+  // The object's name is only written out for the log: the prediction runs thousands of times
+  // a cycle.
+  if (Log.isInLogLevel(460)) {
+    char strObj[32];
+    Log.log(460, "predict steps for %s with dist %f (time %d) and body %f (%d)",
+            SoccerTypes::getObjectStr(strObj, sizeof(strObj), o, getTeamName()),
+            posGlobal.getDistanceTo(posTo), getTimeGlobalPositionLastSee(o).getTime(),
+            getGlobalBodyAngleLastSee(o), getTimeChangeInformation(o).getTime());
+  }
   if (posTo.getDistanceTo(posGlobal) < dMaxKick) {
     Log.log(460, "already close: 0");
     return 0;
@@ -524,6 +528,19 @@ SoccerCommand WorldModel::predictCommandToInterceptBall(ObjectT obj, SoccerComma
         predictPosAfterNrCycles(obj, std::min(iCyclesBall, 4), 0, &posDrift, &velDrift, false);
     double dTimeToBall = dSpeedMax > 0 ? posPred.getDistanceTo(posBall) / dSpeedMax : 1e10;
     if (dTimeToBall > iCyclesBall + dMaxDist || !isInField(posBall, 1.0)) continue;
+    // Once a point is reached, a later one changes the choice only as the old interception point
+    // or as a safer one (the two tests below, less the distance, which needs the run simulated):
+    // a candidate that can be neither is not simulated, which leaves the choice as it was.
+    if (bReached) {
+      const bool bMayBeOld =
+          posBall.getDistanceTo(posOldIntercept) < std::min(1.0, dMinOldIntercept) &&
+          velBall.getMagnitude() > 0.6;
+      const bool bMayBeSafer =
+          dDistanceOfIntercept > 0.5 * dMaxDist &&
+          (iCyclesBall <= iMinCyclesBall + 3 || iCyclesBall <= iOldIntercept + 3) &&
+          std::fabs(posBall.getY()) < 32 && std::fabs(posBall.getX()) < 50;
+      if (!bMayBeOld && !bMayBeSafer) continue;
+    }
 
     for (int i = 0; i < iCyclesBall; i++) {
       SoccerCommand soc = predictCommandToMoveToPos(obj, posBall, iCyclesBall - i, 2.5, false,

@@ -34,6 +34,9 @@ void printOptions() {
             << " a file                - write drawing log info to " << std::endl
             << " c(lientconf) file     - use file as client conf file" << std::endl
             << " d(rawloglevel) int[..int] - level(s) of drawing debug info" << std::endl
+            << " e(nd) with/apart      - synchronous cycle: (done) with its commands, in one"
+            << std::endl
+            << "                         datagram (default), or apart after them" << std::endl
             << " f(ormations) file     - file with formation info" << std::endl
             << " he(lp)                - print this information" << std::endl
             << " h(ost) hostname       - host to connect with" << std::endl
@@ -136,6 +139,7 @@ int main(int argc, char *argv[]) {
   int iNr = 2;
   int iReconnect = -1;
   bool bInfo = false;
+  bool bDoneWithCommands = true;
   bool bSuppliedLogFile = false;
   bool bSuppliedLogDrawFile = false;
   std::ofstream os;
@@ -165,6 +169,16 @@ int main(int argc, char *argv[]) {
         break;
       case 'd':
         addLogLevels(LogDraw, strValue);
+        break;
+      case 'e':
+        // Both forms play the same; a word that names neither is a typing slip, not a choice.
+        if (std::strcmp(strValue, "with") == 0 || std::strcmp(strValue, "apart") == 0) {
+          bDoneWithCommands = strValue[0] == 'w';
+        } else {
+          std::cerr << "(main) the end of a synchronous cycle (option " << strOption
+                    << ") is 'with' or 'apart', not '" << strValue << "'" << std::endl;
+          return 2;
+        }
         break;
       case 'f':
         setName(strFormations, sizeof(strFormations), strOption, strValue);
@@ -255,6 +269,7 @@ int main(int argc, char *argv[]) {
   WorldModel wm(&ss, &cs, &fs);
   Connection c(strHost, iPort, SenseHandler::MAX_MSG);
   ActHandler a(&c, &wm, &ss);
+  a.setDoneWithCommands(bDoneWithCommands);
   SenseHandler s(&c, &wm, &ss, &cs);
   wm.setMessagePump([&s](int iTimeoutMs) { return s.readMessage(iTimeoutMs); });
   Player bp(&a, &wm, &ss, &cs, &fs, strTeamName, dVersion, iReconnect, &ts);

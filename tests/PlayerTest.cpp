@@ -74,6 +74,13 @@ std::string senseBody(int iCycle, int iStamina) {
          "(count 0)) (focus (target none) (count 0)) (tackle (expires 0) (count 0)))";
 }
 
+// A synchronous cycle's commands and its answer share one datagram.
+bool endsWithDone(const std::string &str) {
+  const std::string strDone = "(done)";
+  return str.size() >= strDone.size() &&
+         str.compare(str.size() - strDone.size(), strDone.size(), strDone) == 0;
+}
+
 std::string firstLine(const std::string &strFile) {
   std::ifstream is(std::string(TARVILO_FIXTURES_DIR) + "/server-v11/" + strFile);
   std::string strLine;
@@ -352,8 +359,7 @@ TEST(PlayerTest, MainLoopSendsAfterThinkAndSparesLowStamina) {
     rig.wm.setLastSenseMessage(senseBody(2, c.iStamina).c_str());
     rig.wm.setTimeLastSenseMessage(Time(2, 0));
     rig.wm.processRecvThink(true);
-    EXPECT_EQ(rig.sent(), c.strSent);
-    EXPECT_EQ(rig.sent(), "(done)");
+    EXPECT_EQ(rig.sent(), std::string(c.strSent) + "(done)");
 
     // A think without news: the update fails, but the server still gets its answer.
     rig.wm.processRecvThink(true);
@@ -405,7 +411,7 @@ TEST(PlayerTest, FrozenPlayTurnsToTheBallAndPenaltyRunsNoRole) {
     rig.wm.processRecvThink(true);
     const std::string strSent = rig.sent();
     EXPECT_EQ(strSent.rfind(c.strSent, 0), 0u) << strSent;
-    EXPECT_EQ(rig.sent(), "(done)");
+    EXPECT_TRUE(endsWithDone(strSent)) << strSent;
 
     std::string strQuit = "q";
     rig.player->executeStringCommand(strQuit.data());
@@ -437,8 +443,8 @@ TEST(PlayerTest, MainLoopDrawsAtTheDrawingLevelsSwitchedOn) {
     }
     // Whatever the agent does in the cycle, it ends with its answer.
     std::string strSent;
-    for (int i = 0; i < 5 && strSent != "(done)"; i++) strSent = rig.sent();
-    EXPECT_EQ(strSent, "(done)");
+    for (int i = 0; i < 5 && !endsWithDone(strSent); i++) strSent = rig.sent();
+    EXPECT_TRUE(endsWithDone(strSent)) << strSent;
   }
   std::string strQuit = "q";
   rig.player->executeStringCommand(strQuit.data());

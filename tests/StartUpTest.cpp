@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "support/Process.h"
+#include "support/Scenario.h"
 #include "support/UdpPeer.h"
 
 namespace {
@@ -26,6 +27,8 @@ const char *const strOptionList =
     " a file                - write drawing log info to \n"
     " c(lientconf) file     - use file as client conf file\n"
     " d(rawloglevel) int[..int] - level(s) of drawing debug info\n"
+    " e(nd) with/apart      - synchronous cycle: (done) with its commands, in one\n"
+    "                         datagram (default), or apart after them\n"
     " f(ormations) file     - file with formation info\n"
     " he(lp)                - print this information\n"
     " h(ost) hostname       - host to connect with\n"
@@ -361,4 +364,55 @@ TEST(StartUpTest, GarbageInTheFilesIsReportedAndStartUpGoesOn) {
     EXPECT_NE(r.strErr.find(c.strErr), std::string::npos) << r.strErr;
     EXPECT_EQ(r.strErr.find("runtime error"), std::string::npos) << r.strErr;
   }
+}
+
+// The player process ends a synchronous cycle as -e says: its "(done)" in the datagram of the
+// cycle's commands, or in a datagram of its own after them. A word that names neither form is
+// refused at once rather than taken for one of them.
+TEST(StartUpTest, EndOptionChoosesHowASynchronousCycleEnds) {
+  struct Case {
+    std::vector<std::string> args;
+    bool bWith;
+  };
+  const Case cases[] = {{{}, true}, {{"-e", "with"}, true}, {{"-e", "apart"}, false}};
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.args.empty() ? "default" : c.args[1]);
+    SimScenario sim("0 play_mode play_on\n0 ball -30 5\n");
+    ASSERT_TRUE(sim.ok());
+    std::vector<std::string> args = {"-n", "1"};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    sim.addProcess(args);
+    sim.run(20);
+    const std::vector<LogCycle> &log = sim.finish();
+    // The player's datagrams of the cycles it played: commands with the end, commands alone,
+    // and the end alone. The last cycle logged may have lost its end to the simulator's stop.
+    int iWith = 0, iCommandsAlone = 0, iEndAlone = 0;
+    for (std::size_t i = 0; i + 1 < log.size(); i++) {
+      const LogPlayer *p = log[i].player('l', 1);
+      if (p == nullptr) continue;
+      for (const std::string &strDatagram : p->cmds) {
+        const bool bEnd = strDatagram.size() >= 6 && strDatagram.compare(strDatagram.size() - 6, 6, "(done)") == 0;
+        if (strDatagram == "(done)")
+          iEndAlone++;
+        else if (bEnd)
+          iWith++;
+        else if (strDatagram.find("(clang ") == std::string::npos)
+          iCommandsAlone++;
+      }
+    }
+    if (c.bWith) {
+      EXPECT_GT(iWith, 10);
+      EXPECT_EQ(iCommandsAlone, 0);
+    } else {
+      EXPECT_EQ(iWith, 0);
+      EXPECT_GT(iCommandsAlone, 10);
+      EXPECT_GE(iEndAlone, iCommandsAlone);  // every cycle ended
+    }
+  }
+  ProcessResult r = runCommand("timeout 20 " + player("-e sometimes -m 9 -n 1 -p 1"));
+  EXPECT_EQ(r.iStatus, 2);
+  EXPECT_NE(r.strErr.find("(main) the end of a synchronous cycle (option -e) is 'with' or 'apart', "
+                          "not 'sometimes'"),
+            std::string::npos)
+      << r.strErr;
 }

@@ -1,5 +1,6 @@
 // Whole sessions over loopback in synchronous mode: what scripted clients see, hear and feel.
 #include <cmath>
+#include <cstdio>
 #include <sstream>
 
 #include "SimHarness.h"
@@ -383,4 +384,93 @@ TEST(SessionTest, FirstKickOffGivesOutPlayerTypesAndTellsEveryone) {
   std::remove(log.c_str());
   EXPECT_NE(last.find("{\"side\":\"l\",\"unum\":1,\"goalie\":true,\"type\":0,"), std::string::npos) << last;
   EXPECT_NE(last.find("{\"side\":\"r\",\"unum\":2,\"type\":1,"), std::string::npos) << "the game log keeps each type";
+}
+
+namespace {
+// The commands of a datagram, one by one: "(dash 80)(say \"a b\")" gives "(dash 80)" and
+// "(say \"a b\")".
+std::vector<std::string> splitCommands(const std::string &text) {
+  std::vector<std::string> out;
+  int depth = 0;
+  bool quoted = false;
+  std::string cur;
+  for (char ch : text) {
+    cur += ch;
+    if (ch == '"') quoted = !quoted;
+    if (quoted) continue;
+    if (ch == '(') ++depth;
+    if (ch == ')' && --depth == 0) {
+      out.push_back(cur);
+      cur.clear();
+    }
+  }
+  return out;
+}
+
+// Everything of a player and the ball that a command or a draw of chance can change.
+std::string stateOf(const World &w) {
+  char buf[512];
+  std::snprintf(buf, sizeof buf, "t%d mode %d ball %.17g %.17g %.17g %.17g", w.time, static_cast<int>(w.playMode),
+                w.ball.pos.x, w.ball.pos.y, w.ball.vel.x, w.ball.vel.y);
+  std::string s = buf;
+  for (const Player &p : w.players) {
+    if (!p.bUsed) continue;
+    std::snprintf(buf, sizeof buf,
+                  "\n%c%d %.17g %.17g %.17g %.17g body %.17g neck %.17g stamina %.17g %.17g %.17g "
+                  "counts %d %d %d %d %d %d %d %d %d %d %d view %d %d arm %d %d %.17g %.17g focus %d %d "
+                  "tackle %d foul %d card %d",
+                  p.sideLetter(), p.iUnum, p.pos.x, p.pos.y, p.vel.x, p.vel.y, p.dBody, p.dNeck, p.dStamina,
+                  p.dEffort, p.dRecovery, p.cKick, p.cDash, p.cTurn, p.cSay, p.cTurnNeck, p.cCatch, p.cMove,
+                  p.cChangeView, p.cPointTo, p.cAttentionTo, p.cTackle, static_cast<int>(p.viewWidth),
+                  p.bHighQuality ? 1 : 0, p.iArmMovable, p.iArmExpires, p.posPointTo.x, p.posPointTo.y,
+                  p.iFocusSide, p.iFocusUnum, p.iTackleCycles, p.iFoulCycles, p.iCard);
+    s += buf;
+  }
+  return s;
+}
+}  // namespace
+
+// A synchronous cycle's commands and its (done) may come in one datagram, as our agent sends
+// them, or each in a datagram of its own: the simulator must carry them out alike, with the same
+// draws of chance (noise is on), step only once it has the (done), and tell both players the same.
+TEST(SessionTest, CommandsAndDoneInOneDatagramPlayAsSeparateDatagrams) {
+  const std::string scenario = "0 player l 1 -10 0 0 0 0\n0 player r 1 -8.8 0.4 0 0 180\n0 ball -9.4 0\n";
+  // Each cycle's commands of l 1 and r 1, over two players near the ball.
+  const std::vector<std::pair<std::string, std::string>> script = {
+      {"(kick 40 10)(turn_neck 30)(say \"ab\")", "(turn 30)(change_view narrow high)(pointto 5 5)"},
+      {"(dash 80)(turn_neck -50)(attentionto opp 1)", "(dash 100 45)(turn_neck 20)(say \"cd\")"},
+      {"(turn 40)(change_view wide low)(pointto off)", "(tackle 80)"},
+      {"(dash -50 90)", "(kick 50 0)(turn_neck -20)"},
+      {"(kick 100 -90)(say \"ef\")", "(dash 60)(attentionto off)"},
+      {"", "(turn -60)"},
+  };
+  std::vector<std::string> seen[2];  // per form: what both players were told, then the world
+  for (int form = 0; form < 2; ++form) {
+    const bool oneDatagram = form == 0;
+    SCOPED_TRACE(oneDatagram ? "one datagram" : "separate datagrams");
+    SimHarness sim({"--synch", "--play-on"}, scenario);
+    ASSERT_TRUE(sim.ok());
+    TestClient l, r;
+    ASSERT_EQ(l.init(sim.port(), "(init TeamA (version 11))"), "(init l 1 play_on)");
+    ASSERT_EQ(r.init(sim.port(), "(init TeamB (version 11))"), "(init r 1 play_on)");
+    for (int round = 0; round < 3; ++round) {
+      for (const auto &cycle : script) {
+        for (TestClient *c : {&l, &r}) {
+          const std::string &commands = c == &l ? cycle.first : cycle.second;
+          if (oneDatagram) {
+            c->send(commands + "(done)");
+          } else {
+            for (const std::string &command : splitCommands(commands)) c->send(command);
+            c->send("(done)");
+          }
+        }
+        for (TestClient *c : {&l, &r})
+          for (const std::string &m : c->untilThink()) seen[form].push_back(m);
+      }
+    }
+    sim.stop();
+    seen[form].push_back(stateOf(sim.server().world()));
+  }
+  ASSERT_EQ(seen[0].size(), seen[1].size());
+  for (std::size_t i = 0; i < seen[0].size(); ++i) ASSERT_EQ(seen[0][i], seen[1][i]) << "message " << i;
 }
