@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # A seeded synchronous match of our own teams, played twice through scripts/match.sh: the two game
 # logs must be the same byte for byte, noise and player types included, however the 22 processes
-# happened to register and answer.
+# happened to register and answer; only the start-up commands on the first line may differ.
 #
 #   match_repeat.sh SIM PLAYER REPLAY BUILD_DIR
 set -euo pipefail
@@ -23,10 +23,25 @@ for run in 1 2; do
 done
 log1="$work/match_1/game.jsonl" log2="$work/match_2/game.jsonl"
 [ -s "$log1" ] && [ -s "$log2" ] || { echo "FAIL: no game log" >&2; exit 1; }
-if ! cmp -s "$log1" "$log2"; then
+# The first line's commands are the players' start-up chatter ((clang), (done)), sent as each
+# registers: whether they reach the simulator before its first step depends on how fast the 22
+# processes start, and they move nothing. Everything else must be the same.
+startup_blind() {
+  python3 -c '
+import json, sys
+lines = open(sys.argv[1]).read().split("\n")
+first = json.loads(lines[0])
+for p in first.get("players", []):
+    p["cmds"] = []
+sys.stdout.write("\n".join([json.dumps(first, sort_keys=True)] + lines[1:]))
+' "$1"
+}
+startup_blind "$log1" >"$work/blind_1"
+startup_blind "$log2" >"$work/blind_2"
+if ! cmp -s "$work/blind_1" "$work/blind_2"; then
   echo "FAIL: the two matches part at:" >&2
-  cmp "$log1" "$log2" >&2 || true
-  diff <(tr ',' '\n' <"$log1") <(tr ',' '\n' <"$log2") | head -n 10 >&2 || true
+  cmp "$work/blind_1" "$work/blind_2" >&2 || true
+  diff <(tr ',' '\n' <"$work/blind_1") <(tr ',' '\n' <"$work/blind_2") | head -n 10 >&2 || true
   exit 1
 fi
 echo "the same $(wc -l <"$log1") game-log lines twice"
