@@ -76,6 +76,7 @@ import re
 import shlex
 import signal
 import subprocess
+import textwrap
 import time
 
 matplotlib.use("Agg")
@@ -139,7 +140,10 @@ def read_values(path):
 
 def write_tactics(path, table, values, header):
     """A whole tactics file in the documented form: every row, the tuned ones with their values."""
-    lines = ["# " + h for h in header] + [""]
+    # The player refuses any line longer than 255 characters, a comment too: the header (the
+    # tuned rows' names, the references' paths) is wrapped.
+    lines = ["# " + part for h in header
+             for part in (textwrap.wrap(h, 98, break_long_words=False) or [""])] + [""]
     for key, default, lo, hi, what in table:
         lines.append("# [%s, %s] %s" % (fmt(lo), fmt(hi), what))
         lines.append("%s : %s" % (key, fmt(values.get(key, default))))

@@ -86,15 +86,21 @@ for k in values:
 PY
 
 # A start file: every proposal keeps its value of a row not tuned, and the search starts from its
-# value of the tuned row (the proposals lie nearer -48 than the built-in -40.95).
+# value of the tuned row (the proposals lie nearer -48 than the built-in -40.95). With a dozen
+# rows the header naming them is longer than the player reads in one line: the files must still
+# be ones it accepts.
 printf 'field_walk_back_divisor : 20\nkeeper_guard_x : -48\n' >"$work/start.conf"
+many=keeper_guard_x,zone_box_dist,keeper_meets_shot,field_challenge,pass_lane_check,keeper_kick_pass
+many=$many,keep_ball_unpressed,field_tackle_prob_min,field_challenge_goal_dist,pass_lane_factor
+many=$many,keep_ball_pressure_dist,shot_rating_min,pass_rating_min_midfield,pass_rating_min_defence
 status=0
 python3 "$root/scripts/tune.py" --no-build --build-dir "$build" --out "$work/start" \
-  --hosts "$work/hosts" --rows keeper_guard_x,zone_box_dist --population 4 --matches 1 \
+  --hosts "$work/hosts" --rows "$many" --population 4 --matches 1 \
   --half-time 3 --seed 7 --generations 1 --start "$work/start.conf" >"$work/start.txt" 2>&1 || status=$?
 [ "$status" -eq 0 ] || fail "the run from a start file ended with status $status"
 for f in "$work"/start/proposals/*.conf "$work/start/best.conf"; do
   grep -qx "field_walk_back_divisor : 20" "$f" || fail "$f lost the start file's value of a row not tuned"
+  (cd "$root/data" && "$player" -T "$f" -he x >/dev/null 2>&1) || fail "the player refuses $f"
 done
 python3 - "$work/start/evaluations.csv" <<'PY' || fail "the search did not start from the start file"
 import csv, sys
