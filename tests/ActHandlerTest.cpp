@@ -14,6 +14,7 @@
 #include "WorldModel.h"
 #include "support/AgentRig.h"
 #include "support/Scenario.h"
+#include "support/ScenarioSkills.h"
 
 namespace {
 
@@ -299,23 +300,6 @@ SoccerCommand takeTheKickOff(ScenarioAgent &a) {
   if (a.wm->isSetPieceTaken()) return SoccerCommand(CMD_ILLEGAL);
   return a.wm->isBallKickable() ? a.player->directPass(VecPosition(-7, 0), PASS_NORMAL)
                                 : a.player->intercept(false);
-}
-
-SoccerCommand standStill(ScenarioAgent &) { return SoccerCommand(CMD_ILLEGAL); }
-
-SoccerCommand passBackToTheKeeper(ScenarioAgent &a) {
-  if (!a.wm->isBallKickable() || a.wm->getBallSpeed() > 0.5) return SoccerCommand(CMD_ILLEGAL);
-  return a.player->kickTo(VecPosition(-50, 0), 0.6);
-}
-
-// An opponent that shoots at our goal whenever the ball is at his feet.
-SoccerCommand shootAtTheirGoal(ScenarioAgent &a) {
-  if (!a.wm->isBallKickable()) return SoccerCommand(CMD_ILLEGAL);
-  return a.player->kickTo(VecPosition(50, -2), 2.5);
-}
-
-bool isKeeperCatch(const std::string &strMode) {
-  return strMode == "free_kick_l" || strMode == "back_pass_l" || strMode == "catch_fault_l";
 }
 
 }  // namespace

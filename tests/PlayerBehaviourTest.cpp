@@ -7,12 +7,9 @@
 #include <vector>
 
 #include "support/Scenario.h"
+#include "support/ScenarioSkills.h"
 
 namespace {
-
-SoccerCommand standStill(ScenarioAgent &) {
-  return SoccerCommand(CMD_ILLEGAL);
-}
 
 // The first logged cycle from which a kick of this player moved the ball (the kick acts in the
 // step to the next line), or -1.

@@ -10,6 +10,7 @@
 
 #include "TacticsSettings.h"
 #include "support/Scenario.h"
+#include "support/ScenarioSkills.h"
 
 // ================================================================================ guard point
 
@@ -78,26 +79,6 @@ TEST(PlayerGoleiroTest, GuardPointMovesLittleWithTheBallAndStaysBetweenThePostsI
 
 namespace {
 
-SoccerCommand standStill(ScenarioAgent &) { return SoccerCommand(CMD_ILLEGAL); }
-
-// A team-mate's one pass back towards the goal, once he has the ball at his feet; the kick may
-// first step nearer the ball.
-SoccerCommand passBackToTheKeeper(ScenarioAgent &a) {
-  if (!a.wm->isBallKickable() || a.wm->getBallSpeed() > 0.5) return SoccerCommand(CMD_ILLEGAL);
-  return a.player->kickTo(VecPosition(-50, 0), 0.6);
-}
-
-// An opponent (right side) that shoots hard at our goal, at (-50, 2) in our coordinates, whenever
-// he has the ball at his feet: within reach of a keeper who guards it.
-SoccerCommand shootAtTheirGoal(ScenarioAgent &a) {
-  if (!a.wm->isBallKickable()) return SoccerCommand(CMD_ILLEGAL);
-  return a.player->kickTo(VecPosition(50, -2), 2.5);
-}
-
-bool isCatch(const std::string &strMode) {
-  return strMode == "free_kick_l" || strMode == "back_pass_l" || strMode == "catch_fault_l";
-}
-
 // What the keeper (left 1) did with the ball: his catch commands, those the referee did not
 // follow with a catch, the first cycle his kick moved the ball, and the play modes seen.
 struct Outcome {
@@ -123,9 +104,9 @@ Outcome judge(const std::vector<LogCycle> &log) {
     const LogCycle &next = log[i + 1];
     if (keeper->count("catch") > 0 && c.strMode == "play_on") {
       o.iCatches++;
-      if (!isCatch(next.strMode)) o.iFailedCatches++;
+      if (!isKeeperCatch(next.strMode)) o.iFailedCatches++;
     }
-    if (!o.bCaught && c.strMode == "play_on" && isCatch(next.strMode)) {
+    if (!o.bCaught && c.strMode == "play_on" && isKeeperCatch(next.strMode)) {
       o.bCaught = true;
       if (o.iKick < 0) o.dBallYAtPlay = c.posBall.getY();
     }
@@ -222,7 +203,7 @@ TEST(PlayerGoleiroTest, KeeperPlaysTheBallNearHisGoalWithinTheRules) {
     bool bPlayOn = false;
     sim.run(c.iLastCycle, [&](const LogCycle &cyc) {
       bPlayOn = bPlayOn || cyc.strMode == "play_on";
-      return bPlayOn && isCatch(cyc.strMode);
+      return bPlayOn && isKeeperCatch(cyc.strMode);
     });
     const std::vector<LogCycle> &log = sim.finish();
     ASSERT_FALSE(log.empty());

@@ -14,6 +14,7 @@
 #include "support/DecisionWorld.h"
 #include "support/Process.h"
 #include "support/Scenario.h"
+#include "support/ScenarioSkills.h"
 
 namespace {
 
@@ -544,8 +545,6 @@ TEST(PlayerSetPiecesTest, OurDeadBallsAreTaken) {
 namespace {
 
 // A team-mate that stands where the scenario put it.
-SoccerCommand standStill(ScenarioAgent &) { return SoccerCommand(CMD_ILLEGAL); }
-
 // The goalkeeper's part around a catch: catch the ball in reach in play, then, holding it in our
 // free kick, the distribution towards the region around (-28, 18) from 24 cycles after the catch.
 SoccerCommand keeperAfterCatch(ScenarioAgent &a) {

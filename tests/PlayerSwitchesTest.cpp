@@ -12,10 +12,9 @@
 #include "Logger.h"
 #include <iostream>
 #include "support/Scenario.h"
+#include "support/ScenarioSkills.h"
 
 namespace {
-
-SoccerCommand standStill(ScenarioAgent &) { return SoccerCommand(CMD_ILLEGAL); }
 
 // Sets the tactics rows of an agent ("key value" pairs) before it plays.
 void setTactics(ScenarioAgent &agent, const std::vector<std::pair<const char *, const char *>> &rows) {
